@@ -1,0 +1,2 @@
+// Program entry; replaced by the game's start-up once the window framework is in.
+int main() { return 0; }

@@ -1,0 +1,96 @@
+#include "platform/events/events.h"
+
+#include <algorithm>
+
+#include "platform/win32/clock.h"
+
+namespace platform {
+
+namespace {
+EventSource* g_source = nullptr;
+DeviceState g_devices;
+std::deque<Event> g_messages;
+
+void Apply(const Event& e) {
+    switch (e.kind) {
+    case EventKind::PointerMove:
+        g_devices.motion_x += e.dx;
+        g_devices.motion_y += e.dy;
+        break;
+    case EventKind::ButtonDown:
+    case EventKind::ButtonUp:
+        g_devices.buttons[int(e.button)] = e.kind == EventKind::ButtonDown;
+        break;
+    case EventKind::KeyDown:
+        g_devices.keys[e.key] = 0x80;
+        break;
+    case EventKind::KeyUp:
+        g_devices.keys[e.key] = 0;
+        break;
+    case EventKind::FocusLost:
+        // Nothing stays held while another window has the keyboard and mouse.
+        g_devices = DeviceState{};
+        g_devices.foreground = false;
+        break;
+    case EventKind::FocusGained:
+        g_devices.foreground = true;
+        break;
+    case EventKind::CloseRequest:
+    case EventKind::Expose:
+        break;
+    }
+}
+
+bool IsWindowMessage(EventKind kind) {
+    return kind != EventKind::KeyDown && kind != EventKind::KeyUp &&
+           kind != EventKind::ButtonUp;
+}
+}  // namespace
+
+void ScriptedEvents::At(int64_t ms, const Event& event) {
+    auto pos = std::upper_bound(pending_.begin(), pending_.end(), ms,
+                                [](int64_t t, const Timed& item) { return t < item.ms; });
+    pending_.insert(pos, Timed{ms, event});
+}
+
+void ScriptedEvents::Poll(std::vector<Event>& out) {
+    int64_t now = CurrentClock().Nanoseconds() / 1000000;
+    while (!pending_.empty() && pending_.front().ms <= now) {
+        out.push_back(pending_.front().event);
+        pending_.pop_front();
+    }
+}
+
+DeviceState& Devices() { return g_devices; }
+
+ScriptedEvents& DefaultScript() {
+    static ScriptedEvents script;
+    return script;
+}
+
+EventSource& CurrentEventSource() { return g_source ? *g_source : DefaultScript(); }
+
+void SetEventSource(EventSource* source) { g_source = source; }
+
+void PumpEvents() {
+    std::vector<Event> due;
+    CurrentEventSource().Poll(due);
+    for (const Event& e : due) {
+        Apply(e);
+        if (IsWindowMessage(e.kind)) g_messages.push_back(e);
+    }
+}
+
+bool TakeMessage(Event& out) {
+    if (g_messages.empty()) return false;
+    out = g_messages.front();
+    g_messages.pop_front();
+    return true;
+}
+
+void ResetEvents() {
+    g_devices = DeviceState{};
+    g_messages.clear();
+}
+
+}  // namespace platform

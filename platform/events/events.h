@@ -1,0 +1,82 @@
+#pragma once
+// One event source for every input. The program reads SDL's event queue; tests and the replay
+// harness feed a script. PumpEvents applies each event to the device state that the input
+// devices read, and queues the window messages that the window framework dispatches.
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace platform {
+
+// The platform's mouse-button numbering (also DirectInput's rgbButtons order).
+enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
+
+enum class EventKind : uint8_t {
+    PointerMove,   // x, y: display position; dx, dy: device motion
+    ButtonDown,    // button
+    ButtonUp,      // button
+    KeyDown,       // key: DirectInput key code
+    KeyUp,         // key
+    CloseRequest,  // the user asked the main window to close
+    FocusLost,     // the window left the foreground
+    FocusGained,   // the window is in the foreground again
+    Expose,        // the window must be painted again
+};
+
+struct Event {
+    EventKind kind = EventKind::PointerMove;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    MouseButton button = MouseButton::Left;
+    uint8_t key = 0;
+};
+
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    // Appends every event that is due now.
+    virtual void Poll(std::vector<Event>& out) = 0;
+};
+
+// Events at given times on the current clock's timeline (milliseconds since its origin).
+class ScriptedEvents final : public EventSource {
+public:
+    void At(int64_t ms, const Event& event);
+    void Poll(std::vector<Event>& out) override;
+    bool Empty() const { return pending_.empty(); }
+    int64_t NextTime() const { return pending_.empty() ? -1 : pending_.front().ms; }
+
+private:
+    struct Timed {
+        int64_t ms;
+        Event event;
+    };
+    std::deque<Timed> pending_;  // kept in time order; equal times keep their insertion order
+};
+
+// What the input devices see: the state built from the events pumped so far.
+struct DeviceState {
+    uint8_t keys[256] = {};    // 0x80 for each held key, indexed by DirectInput key code
+    bool buttons[3] = {};      // held, in MouseButton order
+    int32_t motion_x = 0;      // motion since the mouse device last took it
+    int32_t motion_y = 0;
+    bool foreground = true;    // the window has the focus
+};
+
+DeviceState& Devices();
+
+// The source in use. Until the program installs SDL's, this is a process-wide script.
+EventSource& CurrentEventSource();
+void SetEventSource(EventSource* source);
+ScriptedEvents& DefaultScript();
+
+// Polls the source: device state changes at once; window messages are queued.
+void PumpEvents();
+// The next queued window message, if any.
+bool TakeMessage(Event& out);
+// Forgets the device state and the queued messages (a fresh process, for tests).
+void ResetEvents();
+
+}  // namespace platform

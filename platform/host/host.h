@@ -1,0 +1,67 @@
+#pragma once
+// The machine the program shows itself on: its one window, the presented frames, the pointer
+// and message boxes. The program uses SDL's host; tests, the replay harness, benchmarks and
+// fuzzers use the null host, which has no display and keeps nothing on screen.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class PixelLayout : uint8_t { Rgb565, Xrgb1555, Xrgb8888 };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The main window: borderless, centred on the desktop, filled with a colour (0xRRGGBB)
+    // until the first frame is presented.
+    virtual bool OpenWindow(const char* caption, int width, int height, uint32_t rgb,
+                            std::string& error) = 0;
+    virtual void CloseWindow() = 0;
+    // The display mode the program asked for: the window covers the desktop and shows frames
+    // of this size.
+    virtual bool SetMode(int width, int height, std::string& error) = 0;
+    // Shows a finished frame.
+    virtual void Present(const void* pixels, int pitch_bytes, int width, int height,
+                         PixelLayout layout) = 0;
+    virtual void ShowPointer(bool visible) = 0;
+    // Moves the pointer to a position in display coordinates.
+    virtual void WarpPointer(int x, int y) = 0;
+    // A dialog with an OK button, where a display exists.
+    virtual void ShowMessage(const char* text, const char* caption) = 0;
+    // Size of the screen as the program sees it (the mode once set).
+    virtual void ScreenSize(int& width, int& height) = 0;
+};
+
+class NullHost final : public Host {
+public:
+    bool OpenWindow(const char*, int, int, uint32_t, std::string&) override;
+    void CloseWindow() override {}
+    bool SetMode(int width, int height, std::string& error) override;
+    void Present(const void* pixels, int pitch_bytes, int width, int height,
+                 PixelLayout layout) override;
+    void ShowPointer(bool visible) override { pointer_visible = visible; }
+    void WarpPointer(int x, int y) override;
+    void ShowMessage(const char*, const char*) override {}
+    void ScreenSize(int& width, int& height) override;
+
+    // Called with every presented frame (the harness takes screenshots here).
+    std::function<void(const void* pixels, int pitch_bytes, int width, int height,
+                       PixelLayout layout)>
+        on_present;
+    int screen_width = 640;
+    int screen_height = 480;
+    int presented = 0;
+    bool window_open = false;
+    bool pointer_visible = true;
+    int pointer_x = 0;
+    int pointer_y = 0;
+};
+
+// The host in use; a process-wide null host until the program installs SDL's.
+Host& CurrentHost();
+void SetHost(Host* host);
+NullHost& DefaultNullHost();
+
+}  // namespace platform
