@@ -20,9 +20,11 @@ void Apply(const Event& e) {
     case EventKind::ButtonDown:
     case EventKind::ButtonUp:
         g_devices.buttons[int(e.button)] = e.kind == EventKind::ButtonDown;
+        if (e.kind == EventKind::ButtonDown) g_devices.buttons_pressed[int(e.button)] = true;
         break;
     case EventKind::KeyDown:
         g_devices.keys[e.key] = 0x80;
+        g_devices.keys_pressed[e.key] = 0x80;
         break;
     case EventKind::KeyUp:
         g_devices.keys[e.key] = 0;

@@ -63,6 +63,10 @@ struct DeviceState {
     int32_t motion_x = 0;      // motion since the mouse device last took it
     int32_t motion_y = 0;
     bool foreground = true;    // the window has the focus
+    // Keys and buttons that went down since their device last read them: a tap that starts
+    // and ends between two reads is still seen held once.
+    uint8_t keys_pressed[256] = {};
+    bool buttons_pressed[3] = {};
 };
 
 DeviceState& Devices();

@@ -1,0 +1,50 @@
+#include "engine/graphics/bmp_file.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kFileHeaderSize = 14;
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kPaletteOffset = kFileHeaderSize + kInfoHeaderSize;
+// Widths and heights beyond what a surface can hold are refused.
+constexpr int32_t kLargestSide = 0xFFFF;
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+}  // namespace
+
+uint64_t BmpRowStride(int32_t width, uint32_t bitsPerPixel) {
+    return (uint64_t(uint32_t(width)) * (bitsPerPixel / 8) + 3) & ~uint64_t(3);
+}
+
+EngineResult ReadBmp(const uint8_t* data, uint32_t size, BmpPicture& picture) {
+    if (!data || size < kPaletteOffset || data[0] != 'B' || data[1] != 'M') return 24;
+    std::memcpy(&picture.Header, data + kFileHeaderSize, sizeof(picture.Header));
+    const BITMAPINFOHEADER& h = picture.Header;
+    if (h.biBitCount != 8 && h.biBitCount != 24) return 24;
+    // Other header layouts and top-down pictures are not read.
+    if (h.biSize != kInfoHeaderSize) return 24;
+    if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kLargestSide ||
+        h.biHeight > kLargestSide)
+        return 24;
+    uint32_t offset = ReadU32(data + 10);
+    if (offset > size) return 24;
+    picture.Bits = data + offset;
+    picture.BitsSize = size - offset;
+    bool uncompressed = h.biCompression == BI_RGB;
+    if (uncompressed &&
+        BmpRowStride(h.biWidth, h.biBitCount) * uint64_t(h.biHeight) > picture.BitsSize)
+        return 24;
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint64_t at = kPaletteOffset + 4ull * i;
+        bool present = at + 3 <= size;
+        // Stored blue, green, red.
+        picture.Colours[i][0] = present ? data[at + 2] : 0;
+        picture.Colours[i][1] = present ? data[at + 1] : 0;
+        picture.Colours[i][2] = present ? data[at] : 0;
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// One sound loaded from a WAV file, playable as many times at once as it has buffers.
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/engine_result.h"
+#include "engine/sound/ndx_sound.h"
+#include "platform/dsound/dsound.h"
+
+class NDX_Sample {
+public:
+    int32_t BufferCount;
+    uint32_t DataSize;
+    uint8_t* Data;    // into Image
+    uint8_t* Image;   // the whole file image, kept to refill lost buffers
+    uint8_t* Format;  // into Image: the "fmt " chunk's contents
+    IDirectSoundBuffer** Buffers;
+    NDX_Sound* Sound;  // not owned; must outlive the sample
+
+    NDX_Sample();
+    virtual ~NDX_Sample();
+    NDX_Sample(const NDX_Sample&) = delete;
+    NDX_Sample& operator=(const NDX_Sample&) = delete;
+
+    // 0, 12, 13, 18, 19, 23 or 51. A count below 1 loads one buffer.
+    EngineResult LoadWave(NDX_Sound* sound, const char* file_name, int32_t count);
+    // Reads size bytes from the stream's position. 0, 13, 18, 19, 23 or 51.
+    EngineResult LoadWaveFromStream(NDX_Sound* sound, std::FILE* stream, int32_t count,
+                                    int32_t size);
+    // Copies the size bytes at bytes; they may be freed afterwards. 0, 13, 18, 19, 23 or 51.
+    EngineResult LoadWaveFromMemory(NDX_Sound* sound, const void* bytes, int32_t count,
+                                    int32_t size);
+    // Starts the first idle buffer once; index receives the buffer used. 0, 20, 22 or 51.
+    EngineResult Play(int32_t volume, int32_t* index = nullptr);
+    // The first idle buffer, or -1. Restores and refills lost buffers on the way.
+    int32_t FindFreeBuffer();
+    // Writes the sample data into the buffer.
+    bool FillBuffer(IDirectSoundBuffer* buffer);
+};

@@ -1,0 +1,120 @@
+#include "game/game_init.h"
+
+#include <cstdio>
+
+#include "game/engine_objects.h"
+#include "game/game_frame.h"
+#include "game/random.h"
+#include "platform/win32/win32.h"
+
+NDX_Screen* MainScreen = nullptr;
+NDX_Surface* CursorPic = nullptr;
+NDX_Surface* PanelPic = nullptr;
+NDX_Surface* BackgroundPic = nullptr;
+NDX_Surface* WeaponPic = nullptr;
+NDX_Surface* FacesPic = nullptr;
+NDX_Surface* BloodPic = nullptr;
+NDX_Sound* MainSound = nullptr;
+NDX_Sample* ShotSamples[3] = {};
+NDX_Sample* MusicSamples[3] = {};
+NDX_Sample* HitSamples[3] = {};
+NDX_Timer* MainTimer = nullptr;
+NDX_Input* MainInput = nullptr;
+
+namespace {
+
+struct PictureAsset {
+    const char* path;
+    NDX_Surface** picture;
+};
+
+const PictureAsset kPictures[] = {
+    {"gfx\\cur.bmp", &CursorPic},     {"gfx\\niz.bmp", &PanelPic},
+    {"gfx\\fon.bmp", &BackgroundPic}, {"gfx\\bah.bmp", &WeaponPic},
+    {"kvim.bmp", &FacesPic},          {"gfx\\blood.bmp", &BloodPic},
+};
+
+struct SoundAsset {
+    const char* path;
+    NDX_Sample** sample;
+};
+
+const SoundAsset kSounds[] = {
+    {"sfx\\bah\\bah0.wav", &ShotSamples[0]},  {"sfx\\bah\\bah1.wav", &ShotSamples[1]},
+    {"sfx\\bah\\bah2.wav", &ShotSamples[2]},  {"sfx\\mus\\mus0.wav", &MusicSamples[0]},
+    {"sfx\\mus\\mus1.wav", &MusicSamples[1]}, {"sfx\\mus\\mus2.wav", &MusicSamples[2]},
+    {"sfx\\Die\\Die0.wav", &HitSamples[0]},   {"sfx\\Die\\Die1.wav", &HitSamples[1]},
+    {"sfx\\Die\\Die2.wav", &HitSamples[2]},
+};
+
+const char* LoadFailure(EngineResult code) {
+    switch (code) {
+    case 12: return "the file cannot be opened";
+    case 13: return "out of memory";
+    case 18: return "not a RIFF WAVE file with a usable format";
+    case 19: return "the sound device refused the sound's format";
+    case 23: return "the file holds no sound data";
+    case 24: return "not a BMP picture of 8 or 24 bits per pixel";
+    default: return "the picture's surface could not be made";
+    }
+}
+
+}  // namespace
+
+bool InitGame(HWND window) {
+    SeedRandomFromClock();
+    MainScreen = new NDX_Screen;
+    bool ok = MainScreen->CreateDirectDraw() == 0;
+    ShowCursor(0);
+    if (!ok) {
+        std::fprintf(stderr, "kvim3: display: no DirectDraw object for the primary display\n");
+        return false;
+    }
+    if (EngineResult r = MainScreen->CreateDisplay(0, window, 640, 480, 16); r != 0) {
+        std::fprintf(stderr, "kvim3: display: cannot set 640x480 at 16 bits per pixel (code %d)\n",
+                     int(r));
+        return false;
+    }
+
+    for (const PictureAsset& asset : kPictures) {
+        NDX_Surface* picture = new NDX_Surface;
+        *asset.picture = picture;
+        EngineResult r = picture->LoadBitmap(MainScreen, 1, asset.path, false);
+        picture->SetTransparent(true);
+        picture->SetColorKey(0);
+        if (r != 0 || !picture->DDSurface) {
+            std::fprintf(stderr, "kvim3: %s: %s (code %d)\n", asset.path, LoadFailure(r), int(r));
+            ok = false;
+            break;
+        }
+    }
+    if (!ok) return false;
+
+    // Without sound the game still plays: a sound that cannot be had stays silent.
+    MainSound = new NDX_Sound;
+    bool sound_device = MainSound->Create(window) == 0;
+    if (!sound_device)
+        std::fprintf(stderr, "kvim3: sound: no sound device could be opened; playing silent\n");
+    for (const SoundAsset& asset : kSounds) {
+        NDX_Sample* sample = new NDX_Sample;
+        *asset.sample = sample;
+        EngineResult r = sample->LoadWave(MainSound, asset.path, 1);
+        if (r != 0 && sound_device)
+            std::fprintf(stderr, "kvim3: %s: %s (code %d); it stays silent\n", asset.path,
+                         LoadFailure(r), int(r));
+    }
+
+    MainTimer = new NDX_Timer;
+    MainInput = new NDX_Input;
+    MainInput->SetDevices(true, true, false);
+    MainInput->Create(GetModuleHandleA(nullptr), window);
+    return true;
+}
+
+void RunFrame() {
+    MainScreen->Back->Fill(0);
+    MainInput->Update();
+    GameFrame();
+    MainScreen->DrawFrameRate(0, 0);
+    MainScreen->Flip();
+}

@@ -1,0 +1,49 @@
+#include "game/play_field.h"
+
+#include <cstdio>
+
+#include "game/engine_objects.h"
+#include "game/game_state.h"
+
+namespace {
+// Left column of each face's cell in the faces picture.
+constexpr int32_t kFaceCellLeft[3] = {0, 60, 100};
+constexpr int32_t kFaceCellWidth[3] = {60, 40, 20};
+}  // namespace
+
+void DrawBackground() { BackgroundPic->Draw(MainScreen->Back, 0, 0); }
+
+void DrawFace(int32_t kind) {
+    const Target& t = GameState.Targets[kind];
+    RECT cell{kFaceCellLeft[kind], 0, kFaceCellLeft[kind] + kFaceCellWidth[kind], t.Rise};
+    FacesPic->DrawRect(MainScreen->Back, t.X, t.Baseline - t.Rise, cell);
+}
+
+void DrawCrosshair() {
+    CursorPic->DrawRect(MainScreen->Back, GameState.MouseX - 16, GameState.MouseY - 16,
+                        RECT{0, 0, 32, 32});
+}
+
+void DrawWeapon() {
+    int32_t col = GameState.Band * 90, row = GameState.FireFlash * 70;
+    WeaponPic->DrawRect(MainScreen->Back, GameState.MouseX, 370,
+                        RECT{col, row, col + 90, row + 70});
+    if (GameState.FireFlash == 1) GameState.FireFlash = 0;
+}
+
+void DrawPanel() {
+    PanelPic->Draw(MainScreen->Back, 0, 440);
+    PanelPic->DrawRect(MainScreen->Back, GameState.Band * 64 + 80, 448, RECT{640, 0, 704, 40});
+}
+
+void DrawClock() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%d", int(GameState.Minutes), int(GameState.Seconds));
+    MainScreen->Back->DrawText(text, 25, 450, kHudColour);
+}
+
+void DrawScore() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", int(GameState.Score));
+    MainScreen->Back->DrawText(text, 590, 450, kHudColour);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The draws of the play screen, onto the back surface, in the order a frame makes them.
+#include <cstdint>
+
+inline constexpr uint32_t kHudColour = 0xCECECE;
+
+void DrawBackground();
+void DrawFace(int32_t kind);
+void DrawCrosshair();
+// Draws the weapon of the current band; its firing picture is shown for one frame only.
+void DrawWeapon();
+void DrawPanel();  // with the band marker
+void DrawClock();
+void DrawScore();

@@ -1,0 +1,38 @@
+#pragma once
+// The capture sound card of tests and tools: nothing is heard; playback follows the current
+// clock (platform::CurrentClock), mixed lazily up to "now" whenever a buffer is looked at, so
+// a 0.5 s sound played at t is idle from t + 0.5 s. The mix can be recorded and written out
+// as a WAV file (16-bit stereo at kMixRate).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dsound/audio_device.h"
+
+namespace platform {
+
+class CaptureAudio final : public AudioDevice {
+public:
+    // Mixes from the last update up to the clock's present.
+    void Update() override;
+
+    // Starts recording the mix from the clock's present; an earlier recording is dropped.
+    void StartRecording();
+    // The mix recorded so far, up to the present: interleaved left/right samples.
+    const std::vector<int16_t>& Recorded();
+    // Writes Recorded() as a WAV file; on failure error names the file and the cause.
+    bool WriteWav(const char* path, std::string& error);
+
+private:
+    bool started_ = false;
+    int64_t mixed_until_ = 0;  // frame index on the clock's timeline
+    bool recording_ = false;
+    std::vector<int16_t> recorded_;
+};
+
+// The process's one capture device (created on first use, kept for the whole run).
+CaptureAudio& DefaultCaptureAudio();
+std::shared_ptr<AudioDevice> OpenCaptureAudio();
+
+}  // namespace platform

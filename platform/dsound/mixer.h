@@ -1,0 +1,63 @@
+#pragma once
+// Mixes every playing sound buffer of one audio device into 16-bit stereo at kMixRate: the
+// voices are summed in 32 bits and clamped once, so many loud sounds saturate instead of
+// wrapping. Both the audio thread (SDL's callback) and the caller's thread use it, so every
+// voice field is read and written under Mutex().
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/dsound/dsound.h"
+
+namespace platform {
+
+constexpr int kMixRate = 44100;
+constexpr int kMixChannels = 2;
+constexpr int32_t kUnityGain = 1 << 16;
+
+// The sound data of a buffer and its duplicates.
+struct SoundData {
+    WAVEFORMATEX format{};
+    std::vector<uint8_t> bytes;  // as the owner writes it through Lock
+    // bytes converted to interleaved 16-bit stereo at kMixRate; replaced whole under the mutex
+    std::shared_ptr<const std::vector<int16_t>> frames;
+    bool contents_lost = false;  // the device went away since the bytes were written
+};
+
+// One buffer's playback state.
+struct Voice {
+    std::shared_ptr<SoundData> data;
+    size_t position = 0;  // in frames of data->frames
+    int32_t gain = kUnityGain;  // 16.16 fixed point
+    bool playing = false;
+    bool looping = false;
+    bool lost = false;
+};
+
+class Mixer {
+public:
+    std::mutex& Mutex() { return mutex_; }
+
+    // Both under Mutex().
+    void Attach(Voice* voice);
+    void Detach(Voice* voice);
+
+    // Writes frames of mixed output to out (frames * kMixChannels samples) and moves every
+    // playing voice on; with out null the voices only move on.
+    void Mix(int16_t* out, size_t frames);
+    bool AnyPlaying();
+    // The device went away: every voice stops and is lost, and so are the contents.
+    void LoseAll();
+
+private:
+    std::mutex mutex_;
+    std::vector<Voice*> voices_;
+    std::vector<int32_t> accumulator_;
+};
+
+// Gain for a volume in hundredths of a decibel, as 16.16 fixed point.
+int32_t GainForVolume(LONG volume);
+
+}  // namespace platform

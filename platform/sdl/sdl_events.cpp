@@ -1,0 +1,77 @@
+#include "platform/sdl/sdl_events.h"
+
+#include <SDL.h>
+
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keymap.h"
+
+namespace platform {
+
+namespace {
+bool ToButton(Uint8 sdl_button, MouseButton& out) {
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
+    case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
+    case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+void SdlEvents::Poll(std::vector<Event>& out) {
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl)) {
+        Event e;
+        switch (sdl.type) {
+        case SDL_MOUSEMOTION:
+            e.kind = EventKind::PointerMove;
+            e.x = sdl.motion.x;
+            e.y = sdl.motion.y;
+            host_.ClampToDisplay(e.x, e.y);
+            e.dx = sdl.motion.xrel;
+            e.dy = sdl.motion.yrel;
+            out.push_back(e);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (!ToButton(sdl.button.button, e.button)) break;
+            e.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
+            e.x = sdl.button.x;
+            e.y = sdl.button.y;
+            host_.ClampToDisplay(e.x, e.y);
+            out.push_back(e);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (sdl.key.repeat) break;
+            if (sdl.type == SDL_KEYDOWN && sdl.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                (sdl.key.keysym.mod & KMOD_ALT)) {
+                host_.ToggleFullscreen();
+                break;
+            }
+            e.key = DikFromScancode(sdl.key.keysym.scancode);
+            if (e.key == 0) break;
+            e.kind = sdl.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+            out.push_back(e);
+            break;
+        case SDL_QUIT:
+            e.kind = EventKind::CloseRequest;
+            out.push_back(e);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (sdl.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: e.kind = EventKind::CloseRequest; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: e.kind = EventKind::FocusLost; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: e.kind = EventKind::FocusGained; break;
+            case SDL_WINDOWEVENT_EXPOSED: e.kind = EventKind::Expose; break;
+            default: continue;
+            }
+            out.push_back(e);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace platform

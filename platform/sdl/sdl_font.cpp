@@ -1,0 +1,96 @@
+#include "platform/sdl/sdl_font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// Pixel size giving a 16-pixel line, about the height of the classic bold system font.
+constexpr int kFontPixels = 13;
+
+struct FontState {
+    TTF_Font* font = nullptr;
+    std::string error;
+    bool tried = false;
+    std::array<std::unique_ptr<GlyphMask>, 256> glyphs;
+};
+
+FontState& State() {
+    static FontState state;
+    return state;
+}
+
+TTF_Font* OpenFont(std::string& error) {
+    FontState& state = State();
+    if (!state.tried) {
+        state.tried = true;
+        // Only the TrueType engine is needed: no video subsystem, so it works headless.
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            state.error = std::string("font engine: ") + TTF_GetError();
+        } else {
+            state.font = TTF_OpenFont(KVIM_FONT_PATH, kFontPixels);
+            if (!state.font)
+                state.error = std::string(KVIM_FONT_PATH) + ": cannot open font: " +
+                              TTF_GetError();
+        }
+    }
+    if (!state.font) error = state.error;
+    return state.font;
+}
+
+std::unique_ptr<GlyphMask> RenderGlyph(TTF_Font* font, uint8_t character) {
+    auto glyph = std::make_unique<GlyphMask>();
+    glyph->height = TTF_FontHeight(font);
+    if (character < 0x20) return glyph;
+    char source[2] = {char(character), 0};
+    char* utf8 = SDL_iconv_string("UTF-8", "WINDOWS-1251", source, 1);
+    // A byte without a character in the code page draws nothing.
+    if (!utf8 || !utf8[0]) {
+        SDL_free(utf8);
+        return glyph;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, utf8, SDL_Color{255, 255, 255, 255});
+    if (!surface) {
+        int width = 0, height = 0;
+        if (TTF_SizeUTF8(font, utf8, &width, &height) == 0) glyph->width = width;
+        glyph->ink.assign(size_t(glyph->width) * glyph->height, 0);
+        SDL_free(utf8);
+        return glyph;
+    }
+    SDL_free(utf8);
+    glyph->width = surface->w;
+    glyph->ink.assign(size_t(glyph->width) * glyph->height, 0);
+    // The solid renderer gives an 8-bit surface: index 0 is the background.
+    SDL_LockSurface(surface);
+    int rows = surface->h < glyph->height ? surface->h : glyph->height;
+    for (int y = 0; y < rows; ++y) {
+        const auto* line = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x)
+            glyph->ink[size_t(y) * glyph->width + x] = line[x] != 0 ? 1 : 0;
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return glyph;
+}
+
+}  // namespace
+
+const GlyphMask* DefaultFontGlyph(uint8_t character, std::string& error) {
+    TTF_Font* font = OpenFont(error);
+    if (!font) return nullptr;
+    auto& slot = State().glyphs[character];
+    if (!slot) slot = RenderGlyph(font, character);
+    return slot.get();
+}
+
+int DefaultFontLineHeight(std::string& error) {
+    TTF_Font* font = OpenFont(error);
+    return font ? TTF_FontHeight(font) : 0;
+}
+
+}  // namespace platform

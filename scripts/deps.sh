@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing: "play" for building and running the game,
+# "test" for that plus everything the tests, benchmarks and fuzzers use.
+set -euo pipefail
+
+play=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
+test=("${play[@]}" libgtest-dev googletest libbenchmark-dev imagemagick sox xvfb xauth
+      openbox xdotool x11-apps clang libclang-rt-14-dev)
+
+case "${1:-}" in
+  play) wanted=("${play[@]}") ;;
+  test) wanted=("${test[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+((${#missing[@]})) || exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

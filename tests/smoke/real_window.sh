@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The real game in a real X window: under Xvfb with a window manager (openbox; without one a
+# desktop-full-screen window gets wrong coordinates), driven with xdotool like a player would.
+set -euo pipefail
+game=$1
+data=$2
+probe=$3
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export DISPLAY=":$((200 + $$ % 500))"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+export SDL_AUDIODRIVER=dummy
+
+fail() { echo "real_window: $*" >&2; exit 1; }
+shot() { import -window root "$work/$1.png"; }
+not_blank() {
+  local sd
+  sd=$(convert "$work/$1.png" -format '%[fx:standard_deviation]' info:)
+  awk -v sd="$sd" 'BEGIN { exit !(sd > 0.02) }' || fail "screenshot $1 is blank (deviation $sd)"
+}
+hold_key() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; sleep 0.25; }
+
+# 1. The input devices see xdotool's keys and clicks.
+"$probe" 300 >"$work/probe.log" 2>&1 &
+probe_pid=$!
+pids+=($probe_pid)
+xdotool search --sync --name "Kvim3 input probe" >/dev/null
+sleep 0.5
+hold_key space
+hold_key F10
+xdotool mousemove 300 300 mousedown 1; sleep 0.25; xdotool mouseup 1; sleep 0.25
+xdotool mousedown 3; sleep 0.25; xdotool mouseup 3; sleep 0.25
+wait "$probe_pid" || fail "the input probe failed: $(cat "$work/probe.log")"
+for line in "key 0x39 down" "key 0x39 up" "key 0x44 down" "pressed 0" "pressed 2"; do
+  grep -q "^$line\$" "$work/probe.log" || fail "the input probe did not see '$line': $(cat "$work/probe.log")"
+done
+
+# 2. The game: menu, a game with a shot, Esc back to the menu, F10.
+mkdir "$work/data"
+for entry in gfx sfx kvim.bmp; do ln -s "$data/$entry" "$work/data/$entry"; done
+(cd "$work/data" && exec "$game") >"$work/game.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+xdotool search --sync --name Kvim3 >/dev/null
+sleep 1.5
+shot menu
+hold_key space
+sleep 1
+xdotool mousemove 512 100 mousedown 1; sleep 0.2; xdotool mouseup 1
+sleep 0.3
+shot play
+hold_key Escape
+shot menu-again
+hold_key F10
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10"
+status=0
+wait "$game_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"
+test -e "$work/data/Frags.frg" && fail "nothing should have written the score file"
+for s in menu play menu-again; do not_blank "$s"; done
+# The play field is far more colourful than the menu's text on black.
+play_sd=$(convert "$work/play.png" -format '%[fx:standard_deviation]' info:)
+menu_sd=$(convert "$work/menu.png" -format '%[fx:standard_deviation]' info:)
+awk -v p="$play_sd" -v m="$menu_sd" 'BEGIN { exit !(p > m) }' || fail "the play field looks no different from the menu"
+if [ -n "${KVIM_SMOKE_KEEP:-}" ]; then cp "$work"/*.png "$KVIM_SMOKE_KEEP"/; fi
+echo "real window: menu, play, menu, quit: ok"

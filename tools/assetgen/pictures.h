@@ -1,0 +1,14 @@
+#pragma once
+// The six pictures the game loads, each drawn by its own file.
+#include "image.h"
+
+namespace assetgen {
+
+IndexedImage MakeBackground();  // gfx/fon.bmp: 640x480 landscape, three horizon bands
+IndexedImage MakeFaces();       // kvim.bmp: near 60x90, middle 40x60, far 20x40, side by side
+IndexedImage MakeCrosshair();   // gfx/cur.bmp: 32x32, aiming point at (16, 16)
+RgbaImage MakeWeapons();        // gfx/bah.bmp: 3x2 cells of 90x70, row 1 firing
+IndexedImage MakePanel();       // gfx/niz.bmp: 640x40 panel and a 64x40 band marker
+IndexedImage MakeBlood();       // gfx/blood.bmp: a splash, loaded but never drawn
+
+}  // namespace assetgen
