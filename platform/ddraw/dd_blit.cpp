@@ -1,14 +1,17 @@
 // Copies and colour fills between surfaces: the per-frame hot paths.
 #include <cstring>
+#include <vector>
 
 #include "platform/ddraw/dd_surface.h"
+#include "platform/ddraw/pixel_rows.h"
 
 namespace platform::ddraw {
 
 namespace {
 
-// Source pixels equal to the key leave the destination as it is. Written as a select so the
-// compiler can vectorise it.
+// Source pixels equal to the key leave the destination as it is. 16-bit rows, the display's
+// depth, go through the row kernels; the other depths are written as a select so the
+// compiler can vectorise them.
 template <class Pixel>
 void CopyRowKeyed(Pixel* dest, const Pixel* source, uint32_t count, Pixel key) {
     for (uint32_t i = 0; i < count; ++i) {
@@ -18,17 +21,29 @@ void CopyRowKeyed(Pixel* dest, const Pixel* source, uint32_t count, Pixel key) {
     }
 }
 
+void CopyRowKeyed(uint16_t* dest, const uint16_t* source, uint32_t count, uint16_t key) {
+    CopyRowKeyed16(dest, source, count, key);
+}
+
 template <class Pixel>
 void FillRow(Pixel* dest, uint32_t count, Pixel value) {
     for (uint32_t i = 0; i < count; ++i) dest[i] = value;
 }
 
+void FillRow(uint16_t* dest, uint32_t count, uint16_t value) { FillRow16(dest, count, value); }
+
 }  // namespace
 
 void DirectDrawSurface::FillRect(const RECT& r, uint32_t colour) {
     uint32_t count = uint32_t(r.right - r.left);
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        uint8_t* line = row(uint32_t(y));
+    uint32_t rows = uint32_t(r.bottom - r.top);
+    // Whole rows without padding between them are one span.
+    if (count == width_ && uint32_t(pitch_) == count * bytes_per_pixel()) {
+        count *= rows;
+        rows = 1;
+    }
+    for (uint32_t j = 0; j < rows; ++j) {
+        uint8_t* line = row(uint32_t(r.top) + j);
         switch (format_.bits) {
             case 8: std::memset(line + r.left, int(colour & 0xFF), count); break;
             case 16:
@@ -44,8 +59,18 @@ void DirectDrawSurface::CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t
     uint32_t bytes = bytes_per_pixel();
     uint32_t count = uint32_t(r.right - r.left);
     uint32_t rows = uint32_t(r.bottom - r.top);
+    bool same = &source == this;
+    if (!keyed && !same && count == width_ && count == source.width_ &&
+        uint32_t(pitch_) == count * bytes && source.pitch_ == pitch_) {
+        std::memcpy(row(y), source.row(uint32_t(r.top)), size_t(count) * bytes * rows);
+        return;
+    }
     // Copying within one surface downwards must take the rows bottom first.
-    bool upwards = &source == this && int64_t(y) > r.top;
+    bool upwards = same && int64_t(y) > r.top;
+    // Within one row of one surface the keyed copy reads the source from a copy of it, so
+    // pixels it has already written are not read again.
+    std::vector<uint8_t> bounce;
+    if (keyed && same && int64_t(y) == r.top) bounce.resize(size_t(count) * bytes);
     for (uint32_t i = 0; i < rows; ++i) {
         uint32_t j = upwards ? rows - 1 - i : i;
         uint8_t* dest = row(y + j) + size_t(x) * bytes;
@@ -53,6 +78,10 @@ void DirectDrawSurface::CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t
         if (!keyed) {
             std::memmove(dest, from, size_t(count) * bytes);
             continue;
+        }
+        if (!bounce.empty()) {
+            std::memcpy(bounce.data(), from, bounce.size());
+            from = bounce.data();
         }
         switch (bytes) {
             case 1: CopyRowKeyed(dest, from, count, uint8_t(source.key_)); break;

@@ -30,6 +30,10 @@ HRESULT BeginCall(CallRecord record) {
         injected = fault->second;
         device.faults.erase(fault);
     }
+    // The record is for looking at recent calls; a program drawing for hours must not grow
+    // it without end, so the older half goes when it is full.
+    if (device.calls.size() >= kCallRecordLimit)
+        device.calls.erase(device.calls.begin(), device.calls.begin() + kCallRecordLimit / 2);
     device.calls.push_back(record);
     return injected;
 }

@@ -2,6 +2,7 @@
 // What tests (and the focus handling) can do to DirectDraw from outside: make the next call of
 // an operation fail, take surfaces' memory away, limit video memory, choose the 16-bit layout,
 // see the arguments each call was given, and read the visible surface.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct CallRecord {
     RECT rect = {};  // BltFast source rectangle, Blt destination rectangle
     HRESULT result = 0;
 };
+// The latest calls, oldest first: at least the last kCallRecordLimit / 2 are kept.
+constexpr size_t kCallRecordLimit = 8192;
 const std::vector<CallRecord>& Calls();
 int CountCalls(Op op);
 void ClearCalls();

@@ -8,7 +8,13 @@
 namespace platform {
 
 enum class InputDeviceKind : uint8_t { Mouse, Keyboard, Joystick };
-enum class InputCall : uint8_t { CreateDevice, QueryInterface, SetProperty, Acquire, GetDeviceState };
+enum class InputCall : uint8_t {
+    CreateDevice,
+    QueryInterface,
+    SetProperty,
+    Acquire,
+    GetDeviceState,
+};
 
 // The next DirectInputCreateA returns `result` and creates nothing.
 void FailNextDirectInputCreate(HRESULT result);

@@ -17,8 +17,21 @@ SdlEvents* g_events = nullptr;
 }  // namespace
 
 bool StartSdlPlatform(std::string& error) {
+    // Only a real display will do: left to itself, SDL falls back to drivers that show
+    // nothing, and a player would see a game running nowhere.
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        std::string drivers;
+        if (SDL_getenv("WAYLAND_DISPLAY")) drivers = "wayland";
+        if (SDL_getenv("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+        if (drivers.empty()) {
+            error = "no display to open (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                    "start the game from a desktop session";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display to open (") + SDL_GetError() +
+        error = std::string("cannot open the display (") + SDL_GetError() +
                 "); start the game from a desktop session";
         return false;
     }

@@ -51,7 +51,9 @@ protected:
     }
     void Down(platform::MouseButton b) { Send(platform::EventKind::ButtonDown, b); }
     void Up(platform::MouseButton b) { Send(platform::EventKind::ButtonUp, b); }
-    void KeyDown(uint8_t key) { Send(platform::EventKind::KeyDown, platform::MouseButton::Left, key); }
+    void KeyDown(uint8_t key) {
+        Send(platform::EventKind::KeyDown, platform::MouseButton::Left, key);
+    }
     void KeyUp(uint8_t key) { Send(platform::EventKind::KeyUp, platform::MouseButton::Left, key); }
     void AdvanceMs(int64_t ms) { Clock().Advance(ms * 1000000); }
 

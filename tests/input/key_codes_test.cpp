@@ -26,14 +26,14 @@ TEST(KeyNames, NamesAndHexCodes) {
 
 // USB usage codes (SDL's scancodes) of the 104 keys of a standard keyboard.
 constexpr int kStandardKeys[] = {
-    41,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,   // Esc..Pause
-    53,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  45,  46,  42,              // `..Backspace
-    43,  20,  26,  8,   21,  23,  28,  24,  12,  18,  19,  47,  48,  49,              // Tab..backslash
-    57,  4,   22,  7,   9,   10,  11,  13,  14,  15,  51,  52,  40,                   // Caps..Enter
-    225, 29,  27,  6,   25,  5,   17,  16,  54,  55,  56,  229,                       // shifts
-    224, 227, 226, 44,  230, 231, 101, 228,                                           // bottom row
-    73,  74,  75,  76,  77,  78,  82,  80,  81,  79,                                  // navigation
-    83,  84,  85,  86,  95,  96,  97,  87,  92,  93,  94,  89,  90,  91,  88,  98,  99,  // keypad
+    41,  58,  59, 60,  61,  62,  63,  64,  65,  66, 67, 68, 69, 70, 71, 72,  // Esc..Pause
+    53,  30,  31, 32,  33,  34,  35,  36,  37,  38, 39, 45, 46, 42,          // `..Backspace
+    43,  20,  26, 8,   21,  23,  28,  24,  12,  18, 19, 47, 48, 49,          // Tab..backslash
+    57,  4,   22, 7,   9,   10,  11,  13,  14,  15, 51, 52, 40,              // Caps..Enter
+    225, 29,  27, 6,   25,  5,   17,  16,  54,  55, 56, 229,                 // shifts
+    224, 227, 226, 44, 230, 231, 101, 228,                                   // bottom row
+    73,  74,  75, 76,  77,  78,  82,  80,  81,  79,                          // navigation
+    83,  84,  85, 86,  95,  96,  97,  87,  92,  93, 94, 89, 90, 91, 88, 98, 99,  // keypad
 };
 static_assert(sizeof kStandardKeys / sizeof kStandardKeys[0] == 104);
 
@@ -42,7 +42,7 @@ TEST(SdlKeyMap, EveryStandardKeyHasItsOwnCode) {
     for (int scancode : kStandardKeys) {
         uint8_t dik = platform::DikFromScancode(scancode);
         EXPECT_NE(dik, 0) << scancode;
-        EXPECT_TRUE(codes.insert(dik).second) << "scancode " << scancode << " repeats " << int(dik);
+        EXPECT_TRUE(codes.insert(dik).second) << scancode << " repeats " << int(dik);
     }
 }
 
@@ -58,7 +58,8 @@ TEST(SdlKeyMap, KeysTheGameReads) {
         {87, DIK_ADD},    {86, DIK_SUBTRACT}, {82, DIK_UP},  {228, DIK_RCONTROL},
         {100, DIK_OEM_102},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::DikFromScancode(c.scancode), c.dik) << c.scancode;
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::DikFromScancode(c.scancode), c.dik) << c.scancode;
     for (int unknown : {0, -1, 102, 512, 100000}) EXPECT_EQ(platform::DikFromScancode(unknown), 0);
 }
 

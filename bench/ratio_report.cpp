@@ -1,0 +1,41 @@
+#include "ratio_report.h"
+
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+constexpr const char kOurs[] = "/ours";
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred) continue;
+        // The median of the repetitions, or the one run when there are none.
+        bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+        if (!median && !only) continue;
+        median_seconds_[run.run_name.function_name] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+}
+
+void RatioReporter::PrintSummary() const {
+    for (const auto& [name, ours] : median_seconds_) {
+        if (!name.ends_with(kOurs)) continue;
+        std::string pair = name.substr(0, name.size() - (sizeof kOurs - 1));
+        auto sdl = median_seconds_.find(pair + "/sdl");
+        if (sdl == median_seconds_.end() || ours <= 0) continue;
+        std::printf("RATIO %s %.2f\n", pair.c_str(), sdl->second / ours);
+    }
+    auto play = median_seconds_.find("play_frame");
+    auto set = median_seconds_.find("memset_frame");
+    auto copy = median_seconds_.find("memcpy_frame");
+    if (play != median_seconds_.end() && set != median_seconds_.end() &&
+        copy != median_seconds_.end() && set->second + copy->second > 0)
+        std::printf("FLOOR play_frame %.2f\n", play->second / (set->second + copy->second));
+    std::fflush(stdout);
+}
+
+}  // namespace bench

@@ -1,0 +1,93 @@
+// The BMP loader on any bytes: loaded as the game loads its pictures (a new surface at (0, 0)),
+// into an existing surface where the picture fits, and at positions where it sticks out and
+// goes through the temporary surface; on a 16-bit and on an 8-bit display, the latter with
+// and without palette matching. Besides the sanitizers' checks, a load must leave every pixel
+// outside the picture's rectangle as it was.
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/graphics/bmp_file.h"
+#include "engine/graphics/ndx_palette.h"
+#include "engine/graphics/ndx_screen.h"
+#include "engine/graphics/ndx_surface.h"
+#include "platform/ddraw/ddraw_faults.h"
+
+namespace {
+
+constexpr uint16_t kSurfaceWidth = 48;
+constexpr uint16_t kSurfaceHeight = 40;
+constexpr uint32_t kSentinel = 0xA5;
+
+HWND Window() { return reinterpret_cast<HWND>(uintptr_t(0x1234)); }
+
+// A palette of distinct colours for the matching decoders.
+NDX_Palette& MatchingPalette() {
+    static NDX_Palette palette = [] {
+        NDX_Palette p;
+        p.Entries = new PALETTEENTRY[256];
+        for (int i = 0; i < 256; ++i)
+            p.Entries[i] = {uint8_t(i), uint8_t(i * 7), uint8_t(255 - i), 0};
+        return p;
+    }();
+    return palette;
+}
+
+uint32_t PixelAt(const NDX_Surface& s, int x, int y, uint32_t bits) {
+    const uint8_t* row = s.Pixels + int64_t(y) * s.Pitch;
+    return bits == 8 ? row[x] : reinterpret_cast<const uint16_t*>(row)[x];
+}
+
+// Loads into a surface filled with the sentinel and checks that nothing outside the picture's
+// rectangle at (x, y) changed.
+void LoadIntoExisting(NDX_Screen& screen, const uint8_t* data, size_t size, int32_t x, int32_t y,
+                      bool usePalette, NDX_Screen* given) {
+    uint32_t bits = screen.PixelFormat->BitCount;
+    NDX_Surface surface;
+    if (surface.Create(&screen, MemorySystem, kSurfaceWidth, kSurfaceHeight) != 0) std::abort();
+    if (usePalette) surface.Palette = &MatchingPalette();
+    surface.Fill(bits == 8 ? kSentinel : kSentinel * 0x101);
+    surface.LoadBitmapFromMemory(given, MemorySystem, data, uint32_t(size), x, y, usePalette);
+
+    BmpPicture picture;
+    bool accepted = ReadBmp(data, uint32_t(size), picture) == 0;
+    int64_t right = accepted ? x + int64_t(picture.Header.biWidth) : x;
+    int64_t bottom = accepted ? y + int64_t(picture.Header.biHeight) : y;
+    if (surface.Lock() != 0) std::abort();
+    for (int row = 0; row < kSurfaceHeight; ++row)
+        for (int column = 0; column < kSurfaceWidth; ++column) {
+            bool inside = column >= x && column < right && row >= y && row < bottom;
+            if (!inside && PixelAt(surface, column, row, bits) != (bits == 8 ? kSentinel
+                                                                             : kSentinel * 0x101))
+                std::abort();  // written outside the picture
+        }
+    surface.Unlock();
+    surface.Palette = nullptr;
+}
+
+void LoadOnDisplay(int32_t bits, const uint8_t* data, size_t size) {
+    platform::ddraw::ResetDevice();
+    NDX_Screen screen;
+    if (screen.CreateDirectDraw() != 0 ||
+        screen.CreateDisplay(0, Window(), kSurfaceWidth, kSurfaceHeight, bits) != 0)
+        std::abort();
+
+    // The game's case: a new surface made to the picture's size.
+    {
+        NDX_Surface surface;
+        surface.LoadBitmapFromMemory(&screen, MemoryVideoOrSystem, data, uint32_t(size), 0, 0,
+                                     false);
+    }
+    bool matching = bits == 8;
+    LoadIntoExisting(screen, data, size, 3, 2, false, &screen);
+    LoadIntoExisting(screen, data, size, 30, 25, matching, &screen);
+    LoadIntoExisting(screen, data, size, -5, -7, matching, nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > UINT32_MAX) return 0;
+    LoadOnDisplay(16, data, size);
+    LoadOnDisplay(8, data, size);
+    return 0;
+}

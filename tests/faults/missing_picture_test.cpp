@@ -1,0 +1,110 @@
+// A picture that is missing or damaged stops the start-up: the error dialog, one line on stderr
+// naming the file and the cause, and a failing exit status; no frame is shown.
+#include <fstream>
+
+#include "game_run.h"
+#include "platform/host/host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The null host, with the dialogs it was asked to show kept.
+class DialogHost final : public platform::Host {
+public:
+    bool OpenWindow(const char* caption, int width, int height, uint32_t rgb,
+                    std::string& error) override {
+        return null().OpenWindow(caption, width, height, rgb, error);
+    }
+    void CloseWindow() override { null().CloseWindow(); }
+    bool SetMode(int width, int height, std::string& error) override {
+        return null().SetMode(width, height, error);
+    }
+    void Present(const void* pixels, int pitch, int width, int height,
+                 platform::PixelLayout layout) override {
+        null().Present(pixels, pitch, width, height, layout);
+    }
+    void ShowPointer(bool visible) override { null().ShowPointer(visible); }
+    void WarpPointer(int x, int y) override { null().WarpPointer(x, y); }
+    void ShowMessage(const char* text, const char* caption) override {
+        dialogs.push_back(std::string(caption) + "|" + text);
+    }
+    void ScreenSize(int& width, int& height) override { null().ScreenSize(width, height); }
+
+    std::vector<std::string> dialogs;
+
+private:
+    static platform::NullHost& null() { return platform::DefaultNullHost(); }
+};
+
+enum class Damage { Missing, Cut, NotABmp, FourBitsPerPixel };
+
+struct PictureCase {
+    const char* path;  // as the game names it
+    Damage damage;
+    const char* cause;  // in the stderr line
+};
+
+std::vector<uint8_t> Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class BrokenPicture : public GameRun, public testing::WithParamInterface<PictureCase> {};
+
+TEST_P(BrokenPicture, StopsStartUpWithTheDialogAndTheFileNamed) {
+    const PictureCase& c = GetParam();
+    std::string unix_path = c.path;
+    for (char& ch : unix_path)
+        if (ch == '\\') ch = '/';
+    fs::path file = dir_ / unix_path;
+    // Replace the linked folder (or file) by a copy that can be damaged.
+    fs::path linked = unix_path.find('/') == std::string::npos ? fs::path(unix_path)
+                                                               : fs::path(unix_path).begin()->string();
+    fs::remove(dir_ / linked);
+    fs::copy(fs::path(KVIM_DATA_DIR) / linked, dir_ / linked, fs::copy_options::recursive);
+    std::vector<uint8_t> bytes = Bytes(file);
+    ASSERT_GT(bytes.size(), 54u);
+    fs::remove(file);
+    if (c.damage != Damage::Missing) {
+        if (c.damage == Damage::Cut) bytes.resize(40);
+        if (c.damage == Damage::NotABmp) bytes[0] = 'P';
+        if (c.damage == Damage::FourBitsPerPixel) bytes[28] = 4;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+    }
+
+    DialogHost host;
+    platform::SetHost(&host);
+    testing::internal::CaptureStderr();
+    int status = Run("1000 end\n");
+    std::string err = testing::internal::GetCapturedStderr();
+    platform::SetHost(nullptr);
+
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(frames_.empty());
+    EXPECT_EQ(host.dialogs, std::vector<std::string>{"Error|Error init application"});
+    std::string line = std::string("kvim3: ") + c.path + ": " + c.cause;
+    EXPECT_EQ(err.rfind(line, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // that line and the dialog's
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, BrokenPicture,
+    testing::Values(PictureCase{"gfx\\cur.bmp", Damage::Missing, "the file cannot be opened"},
+                    PictureCase{"gfx\\niz.bmp", Damage::Missing, "the file cannot be opened"},
+                    PictureCase{"gfx\\fon.bmp", Damage::Missing, "the file cannot be opened"},
+                    PictureCase{"gfx\\bah.bmp", Damage::Missing, "the file cannot be opened"},
+                    PictureCase{"kvim.bmp", Damage::Missing, "the file cannot be opened"},
+                    PictureCase{"gfx\\blood.bmp", Damage::Missing, "the file cannot be opened"},
+                    PictureCase{"gfx\\fon.bmp", Damage::Cut, "not a BMP picture"},
+                    PictureCase{"kvim.bmp", Damage::NotABmp, "not a BMP picture"},
+                    PictureCase{"gfx\\niz.bmp", Damage::FourBitsPerPixel, "not a BMP picture"}),
+    [](const testing::TestParamInfo<PictureCase>& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char* p = info.param.path; *p; ++p)
+            name += std::isalnum(uint8_t(*p)) ? *p : '_';
+        return name;
+    });
+
+}  // namespace
