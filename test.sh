@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all the tests.
+# Installs what is missing, builds everything and runs all the tests, in a plain build and
+# in a sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-cd build
-ctest --output-on-failure -j"$(nproc)"
+(cd build && ctest --output-on-failure -j"$(nproc)")
+# The same tests again, built with the address and undefined-behaviour sanitizers.
+scripts/sanitize.sh

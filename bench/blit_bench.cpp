@@ -60,31 +60,23 @@ void SdlFill(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(OursCopy, keyed_640x480_ours, &RealisticKeyed, true, 0, 0)
-    ->Name("keyed_640x480/ours")
-    ->UseRealTime();
+    ->Name("keyed_640x480/ours");
 BENCHMARK_CAPTURE(SdlCopy, keyed_640x480_sdl, &RealisticKeyed, true, 0, 0)
-    ->Name("keyed_640x480/sdl")
-    ->UseRealTime();
+    ->Name("keyed_640x480/sdl");
 BENCHMARK_CAPTURE(OursCopy, keyed_noise_640x480_ours, &NoiseKeyed, true, 0, 0)
-    ->Name("keyed_noise_640x480/ours")
-    ->UseRealTime();
+    ->Name("keyed_noise_640x480/ours");
 BENCHMARK_CAPTURE(SdlCopy, keyed_noise_640x480_sdl, &NoiseKeyed, true, 0, 0)
-    ->Name("keyed_noise_640x480/sdl")
-    ->UseRealTime();
+    ->Name("keyed_noise_640x480/sdl");
 BENCHMARK_CAPTURE(OursCopy, keyed_sprite_60x90_ours, &FaceSprite, true, 301, 200)
-    ->Name("keyed_sprite_60x90/ours")
-    ->UseRealTime();
+    ->Name("keyed_sprite_60x90/ours");
 BENCHMARK_CAPTURE(SdlCopy, keyed_sprite_60x90_sdl, &FaceSprite, true, 301, 200)
-    ->Name("keyed_sprite_60x90/sdl")
-    ->UseRealTime();
+    ->Name("keyed_sprite_60x90/sdl");
 BENCHMARK_CAPTURE(OursCopy, copy_640x480_ours, &RealisticKeyed, false, 0, 0)
-    ->Name("copy_640x480/ours")
-    ->UseRealTime();
+    ->Name("copy_640x480/ours");
 BENCHMARK_CAPTURE(SdlCopy, copy_640x480_sdl, &RealisticKeyed, false, 0, 0)
-    ->Name("copy_640x480/sdl")
-    ->UseRealTime();
-BENCHMARK(OursFill)->Name("fill_640x480/ours")->UseRealTime();
-BENCHMARK(SdlFill)->Name("fill_640x480/sdl")->UseRealTime();
+    ->Name("copy_640x480/sdl");
+BENCHMARK(OursFill)->Name("fill_640x480/ours");
+BENCHMARK(SdlFill)->Name("fill_640x480/sdl");
 
 }  // namespace
 

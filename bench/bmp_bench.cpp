@@ -33,12 +33,12 @@ void SdlLoad(benchmark::State& state, BmpKind kind) {
     }
 }
 
-BENCHMARK_CAPTURE(OursLoad, bmp8, BmpKind::Bits8)->Name("load_bmp8/ours")->UseRealTime();
-BENCHMARK_CAPTURE(SdlLoad, bmp8, BmpKind::Bits8)->Name("load_bmp8/sdl")->UseRealTime();
-BENCHMARK_CAPTURE(OursLoad, rle8, BmpKind::Rle8)->Name("load_rle8/ours")->UseRealTime();
-BENCHMARK_CAPTURE(SdlLoad, rle8, BmpKind::Rle8)->Name("load_rle8/sdl")->UseRealTime();
-BENCHMARK_CAPTURE(OursLoad, bmp24, BmpKind::Bits24)->Name("load_bmp24/ours")->UseRealTime();
-BENCHMARK_CAPTURE(SdlLoad, bmp24, BmpKind::Bits24)->Name("load_bmp24/sdl")->UseRealTime();
+BENCHMARK_CAPTURE(OursLoad, bmp8, BmpKind::Bits8)->Name("load_bmp8/ours");
+BENCHMARK_CAPTURE(SdlLoad, bmp8, BmpKind::Bits8)->Name("load_bmp8/sdl");
+BENCHMARK_CAPTURE(OursLoad, rle8, BmpKind::Rle8)->Name("load_rle8/ours");
+BENCHMARK_CAPTURE(SdlLoad, rle8, BmpKind::Rle8)->Name("load_rle8/sdl");
+BENCHMARK_CAPTURE(OursLoad, bmp24, BmpKind::Bits24)->Name("load_bmp24/ours");
+BENCHMARK_CAPTURE(SdlLoad, bmp24, BmpKind::Bits24)->Name("load_bmp24/sdl");
 
 }  // namespace
 

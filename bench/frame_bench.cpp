@@ -77,11 +77,11 @@ void MemsetFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK_CAPTURE(Frame, play, &PlayState)->Name("play_frame")->UseRealTime();
-BENCHMARK_CAPTURE(Frame, menu, &MenuState)->Name("menu_frame")->UseRealTime();
-BENCHMARK(MenuLines)->Name("text_menu_lines")->UseRealTime();
-BENCHMARK(MemcpyFrame)->Name("memcpy_frame")->UseRealTime();
-BENCHMARK(MemsetFrame)->Name("memset_frame")->UseRealTime();
+BENCHMARK_CAPTURE(Frame, play, &PlayState)->Name("play_frame");
+BENCHMARK_CAPTURE(Frame, menu, &MenuState)->Name("menu_frame");
+BENCHMARK(MenuLines)->Name("text_menu_lines");
+BENCHMARK(MemcpyFrame)->Name("memcpy_frame");
+BENCHMARK(MemsetFrame)->Name("memset_frame");
 
 }  // namespace
 

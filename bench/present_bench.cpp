@@ -20,6 +20,9 @@ bool VideoStarted() {
 
 void OursPresent(benchmark::State& state) {
     if (!VideoStarted()) return state.SkipWithError("no display to present on");
+    // The window surface does not wait for the display's refresh; ours must not either, or
+    // the pair would compare the refresh rate.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     platform::SdlHost host;
     std::string error;
     if (!host.OpenWindow("kvim3-bench", 640, 480, 0, error))

@@ -16,12 +16,19 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
         if (!median && !only) continue;
+        // Work done in this process is timed by its processor time, which time taken by
+        // other programs on the machine does not disturb; presenting, which waits for the
+        // display server, by the wall clock.
+        double time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime()
+                                                              : run.GetAdjustedCPUTime();
         median_seconds_[run.run_name.function_name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            time / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
 }
 
 void RatioReporter::PrintSummary() const {
+    // The table may end in a colour reset: start the summary on a line of its own.
+    std::printf("\n");
     for (const auto& [name, ours] : median_seconds_) {
         if (!name.ends_with(kOurs)) continue;
         std::string pair = name.substr(0, name.size() - (sizeof kOurs - 1));

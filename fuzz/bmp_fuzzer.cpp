@@ -8,6 +8,7 @@
 
 #include "engine/graphics/bmp_file.h"
 #include "engine/graphics/ndx_palette.h"
+#include "engine/graphics/ndx_pixel_format.h"
 #include "engine/graphics/ndx_screen.h"
 #include "engine/graphics/ndx_surface.h"
 #include "platform/ddraw/ddraw_faults.h"

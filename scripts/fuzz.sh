@@ -14,6 +14,7 @@ seconds="${2:-60}"
 shift $(($# < 2 ? $# : 2))
 
 root="$PWD"
+export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 build="$root/build-fuzz"
 CXX=clang++ cmake -S . -B "$build" -DKVIM_FUZZ=ON -DKVIM_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

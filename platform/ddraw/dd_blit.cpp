@@ -21,10 +21,6 @@ void CopyRowKeyed(Pixel* dest, const Pixel* source, uint32_t count, Pixel key) {
     }
 }
 
-void CopyRowKeyed(uint16_t* dest, const uint16_t* source, uint32_t count, uint16_t key) {
-    CopyRowKeyed16(dest, source, count, key);
-}
-
 template <class Pixel>
 void FillRow(Pixel* dest, uint32_t count, Pixel value) {
     for (uint32_t i = 0; i < count; ++i) dest[i] = value;
@@ -67,32 +63,40 @@ void DirectDrawSurface::CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t
     }
     // Copying within one surface downwards must take the rows bottom first.
     bool upwards = same && int64_t(y) > r.top;
-    // Within one row of one surface the keyed copy reads the source from a copy of it, so
+    uint8_t* dest = row(upwards ? y + rows - 1 : y) + size_t(x) * bytes;
+    const uint8_t* from =
+        source.row(uint32_t(upwards ? r.bottom - 1 : r.top)) + size_t(r.left) * bytes;
+    ptrdiff_t dest_step = upwards ? -ptrdiff_t(pitch_) : pitch_;
+    ptrdiff_t from_step = upwards ? -ptrdiff_t(source.pitch_) : source.pitch_;
+    // Within one row of one surface a keyed copy reads the source from a copy of it, so
     // pixels it has already written are not read again.
-    std::vector<uint8_t> bounce;
-    if (keyed && same && int64_t(y) == r.top) bounce.resize(size_t(count) * bytes);
-    for (uint32_t i = 0; i < rows; ++i) {
-        uint32_t j = upwards ? rows - 1 - i : i;
-        uint8_t* dest = row(y + j) + size_t(x) * bytes;
-        const uint8_t* from = source.row(uint32_t(r.top) + j) + size_t(r.left) * bytes;
+    bool bounce = keyed && same && int64_t(y) == r.top;
+    if (keyed && bytes == 2 && !bounce) {
+        KeyedRow16 copy = BestRowKernels().copy_keyed;
+        auto key = uint16_t(source.key_);
+        for (uint32_t i = 0; i < rows; ++i, dest += dest_step, from += from_step)
+            copy(reinterpret_cast<uint16_t*>(dest), reinterpret_cast<const uint16_t*>(from),
+                 count, key);
+        return;
+    }
+    std::vector<uint8_t> row_copy(bounce ? size_t(count) * bytes : 0);
+    for (uint32_t i = 0; i < rows; ++i, dest += dest_step, from += from_step) {
         if (!keyed) {
             std::memmove(dest, from, size_t(count) * bytes);
             continue;
         }
-        if (!bounce.empty()) {
-            std::memcpy(bounce.data(), from, bounce.size());
-            from = bounce.data();
-        }
+        const uint8_t* in = from;
+        if (bounce) in = static_cast<const uint8_t*>(std::memcpy(row_copy.data(), from, row_copy.size()));
         switch (bytes) {
-            case 1: CopyRowKeyed(dest, from, count, uint8_t(source.key_)); break;
+            case 1: CopyRowKeyed(dest, in, count, uint8_t(source.key_)); break;
             case 2:
-                CopyRowKeyed(reinterpret_cast<uint16_t*>(dest),
-                             reinterpret_cast<const uint16_t*>(from), count,
-                             uint16_t(source.key_));
+                CopyRowKeyed16(reinterpret_cast<uint16_t*>(dest),
+                               reinterpret_cast<const uint16_t*>(in), count,
+                               uint16_t(source.key_));
                 break;
             default:
                 CopyRowKeyed(reinterpret_cast<uint32_t*>(dest),
-                             reinterpret_cast<const uint32_t*>(from), count, source.key_);
+                             reinterpret_cast<const uint32_t*>(in), count, source.key_);
                 break;
         }
     }

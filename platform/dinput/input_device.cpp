@@ -63,12 +63,9 @@ bool InputDevice::Available() {
 HRESULT InputDevice::Acquire() {
     if (HRESULT fault = TakeInputFault(kind_, InputCall::Acquire)) return fault;
     if (!format_set_) return DIERR_INVALIDPARAM;
-    if (!Available())
-        return Devices().foreground ? DIERR_UNPLUGGED : DIERR_OTHERAPPHASPRIO;
-    if (acquired_) return DI_NOEFFECT;
-    acquired_ = true;
-    lost_ = false;
-    // Motion and taps made while the device was not ours are not reported.
+    if (acquired_ && !lost_ && Available()) return DI_NOEFFECT;
+    // Motion and taps made while the device was not ours are not reported. They are dropped
+    // before Available() pumps the queue, so input arriving together with the focus counts.
     DeviceState& devices = Devices();
     if (kind_ == InputDeviceKind::Mouse) {
         devices.motion_x = devices.motion_y = 0;
@@ -76,6 +73,10 @@ HRESULT InputDevice::Acquire() {
     } else if (kind_ == InputDeviceKind::Keyboard) {
         std::fill(std::begin(devices.keys_pressed), std::end(devices.keys_pressed), 0);
     }
+    if (!Available())
+        return Devices().foreground ? DIERR_UNPLUGGED : DIERR_OTHERAPPHASPRIO;
+    acquired_ = true;
+    lost_ = false;
     return DI_OK;
 }
 

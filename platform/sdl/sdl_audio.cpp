@@ -97,7 +97,8 @@ bool ConvertToMixFormat(const WAVEFORMATEX& format, const uint8_t* bytes, size_t
     cvt.buf = work.data();
     if (SDL_ConvertAudio(&cvt) != 0) return false;
     out.resize(size_t(cvt.len_cvt) / sizeof(int16_t));
-    std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+    // A few frames at a high rate can resample to none: then there is nothing to copy.
+    if (!out.empty()) std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
     return true;
 }
 

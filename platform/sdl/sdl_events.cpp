@@ -22,12 +22,18 @@ void SdlEvents::Poll(std::vector<Event>& out) {
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
         Event e;
+        bool input = sdl.type == SDL_MOUSEMOTION || sdl.type == SDL_MOUSEBUTTONDOWN ||
+                     sdl.type == SDL_MOUSEBUTTONUP || sdl.type == SDL_KEYDOWN ||
+                     sdl.type == SDL_KEYUP;
+        if (input && !focused_) continue;
         switch (sdl.type) {
         case SDL_MOUSEMOTION:
             e.kind = EventKind::PointerMove;
             e.x = sdl.motion.x;
             e.y = sdl.motion.y;
             host_.ClampToDisplay(e.x, e.y);
+            // A pointer in the black bars goes back onto the picture's edge.
+            if (e.x != sdl.motion.x || e.y != sdl.motion.y) host_.WarpPointer(e.x, e.y);
             e.dx = sdl.motion.xrel;
             e.dy = sdl.motion.yrel;
             out.push_back(e);
@@ -61,9 +67,14 @@ void SdlEvents::Poll(std::vector<Event>& out) {
         case SDL_WINDOWEVENT:
             switch (sdl.window.event) {
             case SDL_WINDOWEVENT_CLOSE: e.kind = EventKind::CloseRequest; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: e.kind = EventKind::FocusLost; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: e.kind = EventKind::FocusGained; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                host_.FocusChanged(focused_);
+                e.kind = focused_ ? EventKind::FocusGained : EventKind::FocusLost;
+                break;
             case SDL_WINDOWEVENT_EXPOSED: e.kind = EventKind::Expose; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: host_.FitToWindow(); continue;
             default: continue;
             }
             out.push_back(e);

@@ -1,5 +1,7 @@
 #pragma once
-// The program's event source: SDL's event queue, turned into the platform's events.
+// The program's event source: SDL's event queue, turned into the platform's events. While
+// another window has the focus the game reads no input: pointer, button and key events are
+// dropped until the focus returns.
 #include "platform/events/events.h"
 
 namespace platform {
@@ -13,6 +15,7 @@ public:
 
 private:
     SdlHost& host_;
+    bool focused_ = true;  // as the devices start: in the foreground
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ddraw/ddraw_faults.h"
+
 namespace platform {
 
 SdlHost::~SdlHost() { CloseWindow(); }
@@ -52,13 +54,12 @@ bool SdlHost::SetMode(int width, int height, std::string& error) {
         error = std::string("cannot switch the window to full screen: ") + SDL_GetError();
         return false;
     }
-    ApplyScaling();
+    FitToWindow();
     return true;
 }
 
-void SdlHost::ApplyScaling() {
+void SdlHost::FitToWindow() {
     if (!renderer_ || mode_width_ <= 0) return;
-    SDL_RenderSetLogicalSize(renderer_, mode_width_, mode_height_);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     double scale = std::min(double(out_w) / mode_width_, double(out_h) / mode_height_);
@@ -66,6 +67,26 @@ void SdlHost::ApplyScaling() {
     // much of the screen empty.
     bool whole = scale >= 1.0 && std::floor(scale) / scale >= 0.75;
     SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
+    SDL_RenderSetLogicalSize(renderer_, mode_width_, mode_height_);
+    // The pointer stays in the window while the game has the focus (SDL lets it go while
+    // another window has it). Under X11 SDL stops warping while a pointer area is set, and
+    // the game holds its pointer by warping, so the black bars are kept clear there by
+    // warping back (see the event source); elsewhere the area keeps the pointer out of them.
+    SDL_SetWindowMouseGrab(window_, SDL_TRUE);
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        SDL_RenderLogicalToWindow(renderer_, 0, 0, &left, &top);
+        SDL_RenderLogicalToWindow(renderer_, float(mode_width_), float(mode_height_), &right,
+                                  &bottom);
+        SDL_Rect area{left, top, right - left, bottom - top};
+        SDL_SetWindowMouseRect(window_, &area);
+    }
+}
+
+void SdlHost::FocusChanged(bool focused) {
+    bool lose = focused ? display_given_up_ : fullscreen_ && mode_width_ > 0;
+    display_given_up_ = !focused && lose;
+    if (lose) ddraw::LoseAllSurfaces();
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -81,7 +102,7 @@ void SdlHost::ToggleFullscreen() {
         SDL_SetWindowSize(window_, mode_width_ * k, mode_height_ * k);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    ApplyScaling();
+    FitToWindow();
     Redraw();
 }
 
@@ -120,8 +141,17 @@ void SdlHost::WarpPointer(int x, int y) {
     // The pointer is held only while the game has the focus.
     if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
     int wx = x, wy = y;
-    if (mode_width_ > 0) SDL_RenderLogicalToWindow(renderer_, float(x) + 0.5f, float(y) + 0.5f,
-                                                   &wx, &wy);
+    if (mode_width_ > 0) {
+        // To the middle of the display pixel, unless the pointer already lies on it: holding
+        // it in a band must not nudge it sideways.
+        SDL_RenderLogicalToWindow(renderer_, float(x) + 0.5f, float(y) + 0.5f, &wx, &wy);
+        int px = 0, py = 0;
+        float lx = 0, ly = 0;
+        SDL_GetMouseState(&px, &py);
+        SDL_RenderWindowToLogical(renderer_, px, py, &lx, &ly);
+        if (int(std::floor(lx)) == x) wx = px;
+        if (int(std::floor(ly)) == y) wy = py;
+    }
     SDL_WarpMouseInWindow(window_, wx, wy);
 }
 

@@ -25,6 +25,11 @@ public:
 
     // Switches between desktop full screen and a window of a whole multiple of the mode.
     void ToggleFullscreen();
+    // The window got a new size: the scale and the pointer's area follow it.
+    void FitToWindow();
+    // A full-screen program gives up the display when another window takes the focus, and
+    // takes it back on return: both times every DirectDraw surface is lost until restored.
+    void FocusChanged(bool focused);
     // Pointer positions arrive in display coordinates; those inside the black bars lie
     // outside the display and are pulled back onto its edge.
     void ClampToDisplay(int& x, int& y) const;
@@ -32,7 +37,6 @@ public:
     SDL_Window* Window() const { return window_; }
 
 private:
-    void ApplyScaling();
     void Redraw();
 
     SDL_Window* window_ = nullptr;
@@ -44,6 +48,7 @@ private:
     int mode_width_ = 0;
     int mode_height_ = 0;
     bool fullscreen_ = false;
+    bool display_given_up_ = false;
 };
 
 }  // namespace platform

@@ -49,8 +49,9 @@ TComponent::TComponent(TComponent* owner) {
     if (owner) owner->owned_.push_back(this);
 }
 
-TComponent::~TComponent() {
-    // Owned components go first, newest first.
+TComponent::~TComponent() { DestroyComponents(); }
+
+void TComponent::DestroyComponents() {
     while (!owned_.empty()) {
         TComponent* child = owned_.back();
         owned_.pop_back();
@@ -95,7 +96,8 @@ void TForm::Close() {
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() = default;
+// The forms go while this is still the application: their timers unregister from it.
+TApplication::~TApplication() { DestroyComponents(); }
 
 void TApplication::Initialize() {}
 

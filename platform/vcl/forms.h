@@ -21,6 +21,10 @@ public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
 
+protected:
+    // Destroys the owned components, newest first.
+    void DestroyComponents();
+
 private:
     std::vector<TComponent*> owned_;
 };

@@ -45,6 +45,8 @@ struct PictureCase {
     const char* cause;  // in the stderr line
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.path << " (" << c.cause << ")"; }
+
 std::vector<uint8_t> Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -59,8 +61,7 @@ TEST_P(BrokenPicture, StopsStartUpWithTheDialogAndTheFileNamed) {
         if (ch == '\\') ch = '/';
     fs::path file = dir_ / unix_path;
     // Replace the linked folder (or file) by a copy that can be damaged.
-    fs::path linked = unix_path.find('/') == std::string::npos ? fs::path(unix_path)
-                                                               : fs::path(unix_path).begin()->string();
+    fs::path linked = *fs::path(unix_path).begin();
     fs::remove(dir_ / linked);
     fs::copy(fs::path(KVIM_DATA_DIR) / linked, dir_ / linked, fs::copy_options::recursive);
     std::vector<uint8_t> bytes = Bytes(file);

@@ -105,7 +105,8 @@ struct BmpBuilder {
             file[55 + 4 * i] = palette[i].g;
             file[56 + 4 * i] = palette[i].r;
         }
-        std::memcpy(file.data() + offset, pixel_data.data(), pixel_data.size());
+        if (!pixel_data.empty())
+            std::memcpy(file.data() + offset, pixel_data.data(), pixel_data.size());
         return file;
     }
 };

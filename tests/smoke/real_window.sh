@@ -6,25 +6,10 @@ game=$1
 data=$2
 probe=$3
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export DISPLAY=":$((200 + $$ % 500))"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+source "$(dirname "$0")/x_desktop.sh"
+start_desktop 1024x768
 export SDL_AUDIODRIVER=dummy
 
-fail() { echo "real_window: $*" >&2; exit 1; }
-shot() { import -window root "$work/$1.png"; }
 not_blank() {
   local sd
   sd=$(convert "$work/$1.png" -format '%[fx:standard_deviation]' info:)
@@ -75,5 +60,5 @@ for s in menu play menu-again; do not_blank "$s"; done
 play_sd=$(convert "$work/play.png" -format '%[fx:standard_deviation]' info:)
 menu_sd=$(convert "$work/menu.png" -format '%[fx:standard_deviation]' info:)
 awk -v p="$play_sd" -v m="$menu_sd" 'BEGIN { exit !(p > m) }' || fail "the play field looks no different from the menu"
-if [ -n "${KVIM_SMOKE_KEEP:-}" ]; then cp "$work"/*.png "$KVIM_SMOKE_KEEP"/; fi
+keep_shots
 echo "real window: menu, play, menu, quit: ok"

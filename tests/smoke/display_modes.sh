@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The game on a desktop of a given size: full screen, then a window (Alt+Enter), then full
+# screen again. Checks where the picture lies (4:3, black bars, whole-number window scale),
+# that scaling adds no colours (nearest-neighbour), and that the pointer is held in the
+# current band and off the black bars in both.
+# Usage: display_modes.sh GAME DATA_DIR DESKTOP FULLSCREEN_PICTURE WINDOW
+#   DESKTOP is WxH; FULLSCREEN_PICTURE and WINDOW are "x y width height" on the desktop.
+set -euo pipefail
+game=$1
+data=$2
+desktop=$3
+want_fs=$4
+want_window=$5
+source "$(dirname "$0")/x_desktop.sh"
+start_desktop "$desktop"
+export SDL_AUDIODRIVER=dummy
+read -r dw dh <<<"${desktop/x/ }"
+
+# The picture's bounding box on a screenshot of the play field (nothing else on the desktop
+# is lit), as "x y width height".
+picture_rect() {
+  convert "$work/$1.png" -trim -format '%X %Y %w %h' info: | tr -d '+'
+}
+colours() { convert "$work/$1.png" -crop "$2" +repage -format '%k' info:; }
+# check_pointer NAME "x y width height": the pointer is held in band 0, then in band 1, and
+# kept off the bars.
+check_pointer() {
+  local name=$1 px py pw ph
+  read -r px py pw ph <<<"$2"
+  local cx=$((px + pw / 2)) cy=$((py + ph / 2))
+  # Screen row of a display row: the game warps to the middle of that row's pixels.
+  row() { awk -v y="$1" -v top="$py" -v h="$ph" 'BEGIN { print top + int((y + 0.5) * h / 480) }'; }
+  local got want
+  got=$(pointer_after_move "$cx" $((dh - 1)))
+  want="$cx $(row 150)"
+  [ "$got" = "$want" ] || fail "$name: pointer below band 0 is at '$got', expected '$want'"
+  local x y
+  read -r x y <<<"$(pointer_after_move 0 "$cy")"
+  awk -v x="$x" -v l="$px" -v w="$pw" 'BEGIN { exit !(x >= l && x < l + w / 640 + 1) }' ||
+    fail "$name: pointer left of the picture is at x $x, expected $px"
+  read -r x y <<<"$(pointer_after_move $((dw - 1)) "$cy")"
+  awk -v x="$x" -v r=$((px + pw)) -v w="$pw" 'BEGIN { exit !(x < r && x >= r - w / 640 - 1) }' ||
+    fail "$name: pointer right of the picture is at x $x, expected $((px + pw - 1))"
+  xdotool click 3  # the next band
+  sleep 1
+  got=$(pointer_after_move "$cx" 0)
+  want="$cx $(row 150)"
+  [ "$got" = "$want" ] || fail "$name: pointer above band 1 is at '$got', expected '$want'"
+  got=$(pointer_after_move "$cx" $((dh - 1)))
+  want="$cx $(row 300)"
+  [ "$got" = "$want" ] || fail "$name: pointer below band 1 is at '$got', expected '$want'"
+  xdotool click 3 click 3  # back to band 0
+  sleep 1
+}
+
+mkdir "$work/run"
+for entry in gfx sfx kvim.bmp; do ln -s "$data/$entry" "$work/run/$entry"; done
+(cd "$work/run" && exec "$game") >"$work/game.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+xdotool search --sync --name '^Kvim3$' >/dev/null
+expect_window_rect Kvim3 "0 0 $dw $dh"
+expect_active Kvim3
+# Keys count once the menu shows on the full-screen window: the input devices are made at the
+# end of the start-up, just before the first frame.
+for _ in $(seq 50); do
+  shot menu
+  [ "$(convert "$work/menu.png" -format '%[fx:standard_deviation > 0.02]' info:)" = 1 ] && break
+  sleep 0.2
+done
+# The play field fills the picture once the game has started. A key typed just as the window
+# manager settles the focus can go astray; a player would press it again, and so do we.
+for attempt in $(seq 30); do
+  [ $((attempt % 5)) -eq 1 ] && xdotool key space
+  shot fullscreen
+  [ "$(picture_rect fullscreen)" = "$want_fs" ] && break
+  sleep 0.2
+done
+[ "$(picture_rect fullscreen)" = "$want_fs" ] ||
+  fail "full screen: the picture is at '$(picture_rect fullscreen)', expected '$want_fs'"
+check_pointer "full screen" "$want_fs"
+
+xdotool key alt+Return
+expect_window_rect Kvim3 "$want_window"
+sleep 1  # the window manager has placed it; let a few frames land in the new size
+for _ in $(seq 30); do
+  shot window
+  [ "$(picture_rect window)" = "$want_window" ] && break
+  sleep 0.2
+done
+[ "$(picture_rect window)" = "$want_window" ] ||
+  fail "window: the picture is at '$(picture_rect window)', expected '$want_window'"
+check_pointer "window" "$want_window"
+
+# Nearest-neighbour scaling shows only colours of the frame; a smoothing filter would blend
+# thousands of new ones along every edge.
+read -r fx fy fw fh <<<"$want_fs"
+read -r wx wy ww wh <<<"$want_window"
+fs_colours=$(colours fullscreen "${fw}x${fh}+${fx}+${fy}")
+window_colours=$(colours window "${ww}x${wh}+${wx}+${wy}")
+awk -v f="$fs_colours" -v w="$window_colours" 'BEGIN { exit !(f < 3 * w && w < 3 * f) }' ||
+  fail "scaling changed the colours: $fs_colours in full screen, $window_colours in a window"
+
+xdotool key alt+Return
+expect_window_rect Kvim3 "0 0 $dw $dh"
+xdotool key Escape
+sleep 1
+xdotool key F10
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10"
+status=0
+wait "$game_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"
+keep_shots
+echo "display modes on $desktop: full screen, window, pointer bands: ok"

@@ -1,0 +1,78 @@
+# Sourced by the real-window scripts: a private X desktop of a given size (Xvfb with the
+# openbox window manager; without one a desktop-full-screen window gets wrong coordinates),
+# a scratch folder in $work, and helpers to look at windows, the pointer and screenshots.
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# KVIM_SMOKE_KEEP names a folder that receives the screenshots, also those of a failed run.
+keep_shots() {
+  if [ -n "${KVIM_SMOKE_KEEP:-}" ]; then cp "$work"/*.png "$KVIM_SMOKE_KEEP"/ 2>/dev/null || true; fi
+}
+fail() {
+  keep_shots
+  echo "$(basename "$0"): $*" >&2
+  exit 1
+}
+
+# start_desktop WIDTHxHEIGHT
+start_desktop() {
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do xdotool get_desktop >/dev/null 2>&1 && return; sleep 0.1; done
+  fail "openbox did not start"
+}
+
+# Prints "x y width height" of the window with the given name.
+window_rect() {
+  local id
+  id=$(xdotool search --name "^$1\$" | head -n1)
+  xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                            /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Waits until the named window has the given geometry; fails with what it has instead.
+expect_window_rect() {
+  local name=$1 want=$2 have
+  for _ in $(seq 50); do
+    have=$(window_rect "$name")
+    [ "$have" = "$want" ] && return
+    sleep 0.1
+  done
+  fail "window '$name' is at '$have', expected '$want'"
+}
+
+# Moves the pointer, lets the program answer (the position holds still for 0.3 s), prints
+# "x y".
+pointer_after_move() {
+  xdotool mousemove "$1" "$2"
+  local last="" now still=0
+  for _ in $(seq 40); do
+    sleep 0.1
+    now=$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+    if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0; fi
+    last=$now
+    [ "$still" -ge 3 ] && break
+  done
+  echo "$last"
+}
+
+# Waits until the named window has the keyboard focus.
+expect_active() {
+  for _ in $(seq 50); do
+    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ] && return
+    sleep 0.1
+  done
+  fail "window '$1' never got the focus"
+}
+
+shot() { import -window root "$work/$1.png"; }
