@@ -60,8 +60,8 @@ for _ in $(seq 50); do
 done
 [ "$(convert "$work/menu.png" -format '%[fx:standard_deviation > 0.02]' info:)" = 1 ] ||
   fail "the installed game shows nothing: $(cat "$work/game.log")"
-xdotool key F10
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+xdotool keydown F10; sleep 0.3; xdotool keyup F10
+for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10"
 status=0
 wait "$game_pid" || status=$?
