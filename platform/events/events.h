@@ -45,8 +45,6 @@ class ScriptedEvents final : public EventSource {
 public:
     void At(int64_t ms, const Event& event);
     void Poll(std::vector<Event>& out) override;
-    bool Empty() const { return pending_.empty(); }
-    int64_t NextTime() const { return pending_.empty() ? -1 : pending_.front().ms; }
 
 private:
     struct Timed {

@@ -33,7 +33,6 @@ public:
     // Pointer positions arrive in display coordinates; those inside the black bars lie
     // outside the display and are pulled back onto its edge.
     void ClampToDisplay(int& x, int& y) const;
-    bool HasMode() const { return mode_width_ > 0; }
     SDL_Window* Window() const { return window_; }
 
 private:

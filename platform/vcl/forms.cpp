@@ -68,13 +68,8 @@ void TTimer::SetEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
-void TTimer::SetInterval(uint32_t ms) {
-    interval_ = ms;
-    if (enabled_) due_ms_ = NowMs() + interval_;
-}
-
 void TTimer::DispatchDue(int64_t now_ms) {
-    if (!enabled_ || interval_ == 0 || now_ms < due_ms_) return;
+    if (!enabled_ || now_ms < due_ms_) return;
     // Stay on the schedule; any further ticks that fell due meanwhile are dropped.
     int64_t missed = (now_ms - due_ms_) / interval_;
     due_ms_ += (missed + 1) * int64_t(interval_);

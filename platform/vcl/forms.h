@@ -43,8 +43,6 @@ public:
     // Switching on starts a new period; switching on while on changes nothing.
     void SetEnabled(bool enabled);
     uint32_t Interval() const { return interval_; }
-    // A new interval restarts the period of a running timer.
-    void SetInterval(uint32_t ms);
     TNotifyEvent OnTimer;
 
     // Fires OnTimer once when a tick is due at `now_ms`.
@@ -52,7 +50,7 @@ public:
 
 private:
     bool enabled_ = false;
-    uint32_t interval_ = 1000;
+    const uint32_t interval_ = 1000;  // the component's default; the game never changes it
     int64_t due_ms_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "game_fixture.h"
 
+#include "platform/host/host.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,6 +31,8 @@ TEST_F(GameTest, MissingSoundLeavesItSilentAndTheGameRuns) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);
     EXPECT_GE(frames_.back().t_ms, 300);
+    // The game draws its own crosshair: the system pointer was hidden at start-up.
+    EXPECT_FALSE(platform::DefaultNullHost().pointer_visible);
     EXPECT_NE(err.find("sfx\\Die\\Die1.wav"), std::string::npos) << err;
 }
 
