@@ -16,6 +16,20 @@ bool ToButton(Uint8 sdl_button, MouseButton& out) {
     default: return false;
     }
 }
+// Keys pressed while the focus was away were dropped; those still held on its return are
+// held for the game too, as the keyboard's state would report them.
+void PressHeldKeys(std::vector<Event>& out) {
+    int count = 0;
+    const Uint8* held = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; scancode < count; ++scancode) {
+        if (!held[scancode]) continue;
+        Event e;
+        e.kind = EventKind::KeyDown;
+        e.key = DikFromScancode(scancode);
+        if (e.key != 0) out.push_back(e);
+    }
+}
+
 }  // namespace
 
 void SdlEvents::Poll(std::vector<Event>& out) {
@@ -78,6 +92,7 @@ void SdlEvents::Poll(std::vector<Event>& out) {
             default: continue;
             }
             out.push_back(e);
+            if (e.kind == EventKind::FocusGained) PressHeldKeys(out);
             break;
         default:
             break;
