@@ -4,7 +4,7 @@
 #include <random>
 
 #include "game/engine_objects.h"
-#include "game_run.h"
+#include "tests/support/game_run.h"
 #include "platform/dinput/input_faults.h"
 #include "platform/events/events.h"
 

@@ -2,7 +2,7 @@
 // naming the file and the cause, and a failing exit status; no frame is shown.
 #include <fstream>
 
-#include "game_run.h"
+#include "tests/support/game_run.h"
 #include "platform/host/host.h"
 
 namespace fs = std::filesystem;

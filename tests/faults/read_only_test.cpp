@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game_run.h"
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 

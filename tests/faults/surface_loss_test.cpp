@@ -5,7 +5,7 @@
 #include <set>
 
 #include "game/engine_objects.h"
-#include "game_run.h"
+#include "tests/support/game_run.h"
 #include "platform/ddraw/ddraw_faults.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game_fixture.h"
+#include "tests/support/game_run.h"
 
 #include "platform/host/host.h"
 
@@ -6,7 +6,7 @@ namespace {
 
 std::string Start() { return "0 key SPACE down\n10 key SPACE up\n"; }
 
-TEST_F(GameTest, F1StopsAtTwentyAndF2GrowsEveryFrame) {
+TEST_F(GameRun, F1StopsAtTwentyAndF2GrowsEveryFrame) {
     // F1 held from frame 1 to frame 12: 65, 60, ... 25, 20, then 20 stays.
     ASSERT_EQ(Run(Start() + "10 key F1 down\n185 key F1 up\n190 key F2 down\n230 key F2 up\n"
                             "300 end\n"),
@@ -19,20 +19,20 @@ TEST_F(GameTest, F1StopsAtTwentyAndF2GrowsEveryFrame) {
     EXPECT_EQ(frames_[16].state.Speed, 35);
 }
 
-TEST_F(GameTest, RiseKeepsOnlyTheWholeRowsOfEachFrame) {
+TEST_F(GameRun, RiseKeepsOnlyTheWholeRowsOfEachFrame) {
     ASSERT_EQ(Run(Start() + "50 key F1 down\n250 key F1 up\n600 end\n"), 0);
     // At speed 70 and 15 ms frames a face rises 1.05 rows: exactly one row a frame.
     EXPECT_EQ(frames_[1].state.Targets[1].Rise, 1);
     EXPECT_EQ(frames_[3].state.Targets[1].Rise, 3);
     // At speed 20 a frame's rise is 0.3 rows, dropped every frame: the faces stand still.
-    const FrameState& slow = frames_[14];
+    const FrameRecord& slow = frames_[14];
     ASSERT_EQ(slow.state.Speed, 20);
     for (size_t i = 15; i < frames_.size() - 1; ++i)
         for (int k = 0; k < 3; ++k)
             ASSERT_EQ(frames_[i].state.Targets[k].Rise, slow.state.Targets[k].Rise) << i;
 }
 
-TEST_F(GameTest, EscWinsOverEveryOtherKeyAndTheFrameStillDrawsThePlayField) {
+TEST_F(GameRun, EscWinsOverEveryOtherKeyAndTheFrameStillDrawsThePlayField) {
     uint32_t field_pixel = 0, menu_pixel = 1;
     AfterFrame(3, [&](const PresentedFrame& f) { field_pixel = Pixel(f, 600, 300); });
     AfterFrame(4, [&](const PresentedFrame& f) { menu_pixel = Pixel(f, 600, 300); });
@@ -51,7 +51,7 @@ TEST_F(GameTest, EscWinsOverEveryOtherKeyAndTheFrameStillDrawsThePlayField) {
     EXPECT_EQ(menu_pixel, 0u);
 }
 
-TEST_F(GameTest, BandKeepsThePointerInItsRowsOnEveryScreen) {
+TEST_F(GameRun, BandKeepsThePointerInItsRowsOnEveryScreen) {
     // On the menu (no game started) the right button cycles the band and moves are held in it.
     ASSERT_EQ(Run("10 move 50 400\n"
                   "20 down right\n25 up right\n40 move 60 100\n55 move 61 350\n"

@@ -1,4 +1,4 @@
-#include "game_fixture.h"
+#include "tests/support/game_run.h"
 
 #include <fstream>
 #include <sstream>
@@ -7,7 +7,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScreenTest : public GameTest {
+class ScreenTest : public GameRun {
 protected:
     // The result screen with a known score, from the frame at 30 ms on.
     void ShowResult(int32_t score) {

@@ -1,4 +1,4 @@
-#include "game_fixture.h"
+#include "tests/support/game_run.h"
 
 #include "game/rules.h"
 
@@ -10,11 +10,11 @@ std::string Start() { return "0 key SPACE down\n10 key SPACE up\n"; }
 std::vector<uint32_t> Weapon(const PresentedFrame& f, int x) {
     std::vector<uint32_t> pixels;
     for (int y = 370; y < 440; ++y)
-        for (int i = x; i < x + 90; ++i) pixels.push_back(GameTest::Pixel(f, i, y));
+        for (int i = x; i < x + 90; ++i) pixels.push_back(GameRun::Pixel(f, i, y));
     return pixels;
 }
 
-TEST_F(GameTest, FirstGameFacesAtTheTopLeftAreHitByAShotOnRowZero) {
+TEST_F(GameRun, FirstGameFacesAtTheTopLeftAreHitByAShotOnRowZero) {
     std::vector<uint32_t> weapon[5];
     for (int i = 2; i <= 4; ++i)
         AfterFrame(i, [&weapon, i](const PresentedFrame& f) { weapon[i] = Weapon(f, 5); });
@@ -42,7 +42,7 @@ struct EdgeCase {
     bool hit;
 };
 
-class FaceEdges : public GameTest, public testing::WithParamInterface<EdgeCase> {};
+class FaceEdges : public GameRun, public testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(FaceEdges, HitAreaIncludesTheColumnAfterTheFaceAndItsBaseline) {
     const EdgeCase c = GetParam();
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         return "kind" + std::to_string(c.kind) + "_dx" + num(c.dx) + "_dy" + num(c.dy);
     });
 
-TEST_F(GameTest, OneShotScoresEveryFaceUnderTheCrosshair) {
+TEST_F(GameRun, OneShotScoresEveryFaceUnderTheCrosshair) {
     AfterFrame(3, [](const PresentedFrame&) {
         GameState.Targets[0] = Target{50, 100, 320};  // rows 270..320, columns 100..160
         GameState.Targets[1] = Target{30, 110, 300};  // rows 270..300, columns 110..150
@@ -88,7 +88,7 @@ TEST_F(GameTest, OneShotScoresEveryFaceUnderTheCrosshair) {
     EXPECT_EQ(frames_[4].state.Score, 8 + 10 + 12);
 }
 
-TEST_F(GameTest, PointsFollowTheSpeed) {
+TEST_F(GameRun, PointsFollowTheSpeed) {
     // F2 held in frames 1 and 2: speed 80, so a near face is worth 80 / 10 + 1 = 9.
     AfterFrame(5, [](const PresentedFrame&) {
         GameState.Targets[0] = Target{10, 200, 420};
@@ -102,7 +102,7 @@ TEST_F(GameTest, PointsFollowTheSpeed) {
     EXPECT_EQ(frames_[7].state.Score, 9);
 }
 
-TEST_F(GameTest, ShotAndBandKeyInOneFrameUseTheOldBandForTheShot) {
+TEST_F(GameRun, ShotAndBandKeyInOneFrameUseTheOldBandForTheShot) {
     // The press and key 3 reach the same frame: the shot is tested before the band changes.
     AfterFrame(2, [](const PresentedFrame&) {
         GameState.Targets[2] = Target{0, 30, 100};  // a far face, reachable from band 0 only

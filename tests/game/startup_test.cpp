@@ -1,4 +1,4 @@
-#include "game_fixture.h"
+#include "tests/support/game_run.h"
 
 #include "platform/host/host.h"
 
@@ -13,7 +13,7 @@ void DropFile(const fs::path& dir, const std::string& folder, const std::string&
     fs::remove(dir / folder / file);
 }
 
-TEST_F(GameTest, MissingPictureStopsStartUpWithTheFileNamedAndAFailingStatus) {
+TEST_F(GameRun, MissingPictureStopsStartUpWithTheFileNamedAndAFailingStatus) {
     DropFile(dir_, "gfx", "fon.bmp");
     testing::internal::CaptureStderr();
     int status = Run("1000 end\n");
@@ -24,7 +24,7 @@ TEST_F(GameTest, MissingPictureStopsStartUpWithTheFileNamedAndAFailingStatus) {
     EXPECT_NE(err.find("Error init application"), std::string::npos) << err;
 }
 
-TEST_F(GameTest, MissingSoundLeavesItSilentAndTheGameRuns) {
+TEST_F(GameRun, MissingSoundLeavesItSilentAndTheGameRuns) {
     DropFile(dir_, "sfx", "Die/Die1.wav");
     testing::internal::CaptureStderr();
     int status = Run("0 key SPACE down\n10 key SPACE up\n300 end\n");

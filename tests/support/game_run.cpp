@@ -1,4 +1,4 @@
-#include "game_run.h"
+#include "tests/support/game_run.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +44,7 @@ bool SameState(const GameStateRecord& a, const GameStateRecord& b) {
 }
 
 void GameRun::SetUp() {
-    dir_ = fs::temp_directory_path() / ("kvim-faults-" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() / ("kvim-run-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     for (const char* entry : {"gfx", "sfx", "kvim.bmp"})
@@ -107,4 +107,17 @@ std::vector<FrameRecord> GameRun::RunInChild(const std::string& script_text, int
     std::vector<FrameRecord> frames((bytes.size() - 4) / sizeof(FrameRecord));
     std::memcpy(frames.data(), bytes.data() + 4, frames.size() * sizeof(FrameRecord));
     return frames;
+}
+
+uint32_t GameRun::Pixel(const PresentedFrame& f, int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(f.pixels) + size_t(y) * f.pitch_bytes;
+    uint16_t v = uint16_t(row[2 * x] | (row[2 * x + 1] << 8));
+    uint32_t r = (v >> 11) << 3, g = ((v >> 5) & 0x3F) << 2, b = (v & 0x1F) << 3;
+    return (r << 16) | (g << 8) | b;
+}
+
+const FrameRecord* GameRun::First(const std::function<bool(const GameStateRecord&)>& match) const {
+    for (const FrameRecord& f : frames_)
+        if (match(f.state)) return &f;
+    return nullptr;
 }

@@ -25,6 +25,10 @@ struct FrameRecord {
 bool SameState(const GameStateRecord& a, const GameStateRecord& b);
 
 class GameRun : public testing::Test {
+public:
+    // Colour (0xRRGGBB, 8 bits a channel widened from 5-6-5) of a pixel of a frame.
+    static uint32_t Pixel(const PresentedFrame& f, int x, int y);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -37,6 +41,9 @@ protected:
     void AfterFrame(int64_t index, std::function<void(const PresentedFrame&)> fn) {
         hooks_[index].push_back(std::move(fn));
     }
+
+    // The first frame whose state matches.
+    const FrameRecord* First(const std::function<bool(const GameStateRecord&)>& match) const;
 
     std::filesystem::path dir_;
     std::vector<FrameRecord> frames_;
