@@ -1,7 +1,6 @@
 #include "game/screens.h"
 
 #include <cstdio>
-#include <string>
 
 #include "game/engine_objects.h"
 #include "game/game_state.h"
@@ -42,12 +41,11 @@ void MenuStep() {
 }
 
 void ResultStep() {
-    char score[16];
-    std::snprintf(score, sizeof score, "%d", int(GameState.Score));
-    std::string scored = std::string(kResultScored) + score;
+    char scored[64];
+    std::snprintf(scored, sizeof scored, "%s%d", kResultScored, int(GameState.Score));
 
     Line(kResultTitle, 60, kMagenta);
-    Line(scored.c_str(), 80, uint32_t(RandomBelow(255)));
+    Line(scored, 80, uint32_t(RandomBelow(255)));
     Line(kResultPlay, 100, kGrey);
     Line(kExit, 120, kGrey);
     Line(kResultAppeal1, 140, kGrey);
