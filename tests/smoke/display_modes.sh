@@ -58,20 +58,13 @@ for entry in gfx sfx kvim.bmp; do ln -s "$data/$entry" "$work/run/$entry"; done
 (cd "$work/run" && exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
-xdotool search --sync --name '^Kvim3$' >/dev/null
+find_window '^Kvim3$' >/dev/null
 expect_window_rect Kvim3 "0 0 $dw $dh"
 expect_active Kvim3
-# Keys count once the menu shows on the full-screen window: the input devices are made at the
-# end of the start-up, just before the first frame.
-for _ in $(seq 50); do
-  shot menu
-  [ "$(convert "$work/menu.png" -format '%[fx:standard_deviation > 0.02]' info:)" = 1 ] && break
-  sleep 0.2
-done
-# The play field fills the picture once the game has started. A key typed just as the window
-# manager settles the focus can go astray; a player would press it again, and so do we.
-for attempt in $(seq 30); do
-  [ $((attempt % 5)) -eq 1 ] && xdotool key space
+wait_for_menu
+# The play field fills the picture once the game has started.
+xdotool key space
+for _ in $(seq 30); do
   shot fullscreen
   [ "$(picture_rect fullscreen)" = "$want_fs" ] && break
   sleep 0.2
@@ -107,7 +100,7 @@ xdotool key Escape
 sleep 1
 xdotool key F10
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10"
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10: $(cat "$work/game.log")"
 status=0
 wait "$game_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"

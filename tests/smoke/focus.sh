@@ -36,7 +36,7 @@ back() {
 "$probe" 100000 >"$log" 2>&1 &
 probe_pid=$!
 pids+=($probe_pid)
-probe_window=$(xdotool search --sync --name '^Kvim3 focus probe$' | head -n1)
+probe_window=$(find_window '^Kvim3 focus probe$')
 expect_window_rect "Kvim3 focus probe" "0 0 1280 720"
 wait_for grep -q '^ready' "$log" || fail "the probe did not start: $(cat "$log")"
 expect_active "Kvim3 focus probe"
@@ -46,7 +46,7 @@ restores_are 0 || fail "surfaces were restored before any focus change: $(cat "$
 
 xmessage -geometry +10+10 "another program" >/dev/null 2>&1 &
 pids+=($!)
-other=$(xdotool search --sync --name '^xmessage$' | head -n1)
+other=$(find_window '^xmessage$')
 expect_active xmessage
 wait_for restores_are 1 || fail "full screen: leaving did not lose and restore the surfaces"
 xdotool key b

@@ -42,7 +42,7 @@ cd "$work/elsewhere"
 XDG_DATA_HOME="$work/xdg" "../the prefix/bin/kvim3" >"$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
-xdotool search --sync --name '^Kvim3$' >/dev/null
+find_window '^Kvim3$' >/dev/null
 expect_window_rect Kvim3 "0 0 1280 720"
 expect_active Kvim3
 for entry in gfx sfx kvim.bmp; do
@@ -52,17 +52,10 @@ done
   fail "the game runs in $(readlink -f "/proc/$game_pid/cwd"), not in $folder"
 [ "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$prefix/libexec/kvim3/kvim3")" ] ||
   fail "the launcher did not start the installed game"
-# The first frame on the full-screen window: the game has started and reads keys.
-for _ in $(seq 50); do
-  shot menu
-  [ "$(convert "$work/menu.png" -format '%[fx:standard_deviation > 0.02]' info:)" = 1 ] && break
-  sleep 0.2
-done
-[ "$(convert "$work/menu.png" -format '%[fx:standard_deviation > 0.02]' info:)" = 1 ] ||
-  fail "the installed game shows nothing: $(cat "$work/game.log")"
+wait_for_menu
 xdotool keydown F10; sleep 0.3; xdotool keyup F10
 for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10"
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10: $(cat "$work/game.log")"
 status=0
 wait "$game_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"

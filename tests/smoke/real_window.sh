@@ -21,7 +21,7 @@ hold_key() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; sleep 0.25; }
 "$probe" 300 >"$work/probe.log" 2>&1 &
 probe_pid=$!
 pids+=($probe_pid)
-xdotool search --sync --name "Kvim3 input probe" >/dev/null
+find_window "^Kvim3 input probe$" >/dev/null
 sleep 0.5
 hold_key space
 hold_key F10
@@ -38,9 +38,8 @@ for entry in gfx sfx kvim.bmp; do ln -s "$data/$entry" "$work/data/$entry"; done
 (cd "$work/data" && exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
-xdotool search --sync --name Kvim3 >/dev/null
-sleep 1.5
-shot menu
+find_window '^Kvim3$' >/dev/null
+wait_for_menu
 hold_key space
 sleep 1
 xdotool mousemove 512 100 mousedown 1; sleep 0.2; xdotool mouseup 1
@@ -50,7 +49,7 @@ hold_key Escape
 shot menu-again
 hold_key F10
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10"
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10: $(cat "$work/game.log")"
 status=0
 wait "$game_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"

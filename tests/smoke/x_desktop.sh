@@ -32,10 +32,34 @@ start_desktop() {
   fail "openbox did not start"
 }
 
+# Prints the id of the first window whose name matches the pattern, once there is one.
+# (xdotool's own --sync gives up with an X error when a window it looks at vanishes meanwhile,
+# as SDL's short-lived helper windows do.)
+find_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ] && echo "$id" && return
+    sleep 0.1
+  done
+  fail "no window named '$1' appeared"
+}
+
+# Waits until the game's menu shows, by its magenta title; the game reads keys from then on
+# (its input devices are made just before the first frame). Leaves the screenshot in menu.png.
+wait_for_menu() {
+  for _ in $(seq 100); do
+    shot menu
+    [ "$(convert "$work/menu.png" -fuzz 4% -fill black +opaque '#FF00FF' -format '%[max]' info:)" != 0 ] &&
+      return
+    sleep 0.2
+  done
+  fail "the menu never showed: $(cat "$work/game.log")"
+}
+
 # Prints "x y width height" of the window with the given name.
 window_rect() {
   local id
-  id=$(xdotool search --name "^$1\$" | head -n1)
+  id=$(find_window "^$1\$")
   xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
                             /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
