@@ -99,10 +99,6 @@ expect_window_rect Kvim3 "0 0 $dw $dh"
 xdotool key Escape
 sleep 1
 xdotool key F10
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10: $(cat "$work/game.log")"
-status=0
-wait "$game_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"
+expect_clean_exit "$game_pid"
 keep_shots
 echo "display modes on $desktop: full screen, window, pointer bands: ok"

@@ -54,9 +54,5 @@ done
   fail "the launcher did not start the installed game"
 wait_for_menu
 xdotool keydown F10; sleep 0.3; xdotool keyup F10
-for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10: $(cat "$work/game.log")"
-status=0
-wait "$game_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"
+expect_clean_exit "$game_pid"
 echo "install into a prefix, started through the launcher: ok"

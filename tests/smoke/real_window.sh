@@ -22,7 +22,9 @@ hold_key() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; sleep 0.25; }
 probe_pid=$!
 pids+=($probe_pid)
 find_window "^Kvim3 input probe$" >/dev/null
-sleep 0.5
+# Keys count from "ready" on, when its input devices exist.
+for _ in $(seq 100); do grep -q '^ready$' "$work/probe.log" && break; sleep 0.1; done
+expect_active "Kvim3 input probe"
 hold_key space
 hold_key F10
 xdotool mousemove 300 300 mousedown 1; sleep 0.25; xdotool mouseup 1; sleep 0.25
@@ -48,11 +50,7 @@ shot play
 hold_key Escape
 shot menu-again
 hold_key F10
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after F10: $(cat "$work/game.log")"
-status=0
-wait "$game_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"
+expect_clean_exit "$game_pid"
 test -e "$work/data/Frags.frg" && fail "nothing should have written the score file"
 for s in menu play menu-again; do not_blank "$s"; done
 # The play field is far more colourful than the menu's text on black.

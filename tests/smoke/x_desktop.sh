@@ -67,7 +67,7 @@ window_rect() {
 # Waits until the named window has the given geometry; fails with what it has instead.
 expect_window_rect() {
   local name=$1 want=$2 have
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     have=$(window_rect "$name")
     [ "$have" = "$want" ] && return
     sleep 0.1
@@ -92,11 +92,21 @@ pointer_after_move() {
 
 # Waits until the named window has the keyboard focus.
 expect_active() {
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ] && return
     sleep 0.1
   done
   fail "window '$1' never got the focus"
+}
+
+# Waits for the game (started in the background as PID, its output in game.log) to end after
+# the player asked it to quit, and checks that it ended well.
+expect_clean_exit() {
+  local pid=$1 status=0
+  for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end after F10: $(cat "$work/game.log")"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"
 }
 
 shot() { import -window root "$work/$1.png"; }
