@@ -21,6 +21,15 @@ read -r dw dh <<<"${desktop/x/ }"
 picture_rect() {
   convert "$work/$1.png" -trim -format '%X %Y %w %h' info: | tr -d '+'
 }
+# expect_picture NAME "x y width height": screenshots (NAME.png) until the picture lies there.
+expect_picture() {
+  for _ in $(seq 30); do
+    shot "$1"
+    [ "$(picture_rect "$1")" = "$2" ] && return
+    sleep 0.2
+  done
+  fail "$1: the picture is at '$(picture_rect "$1")', expected '$2'"
+}
 colours() { convert "$work/$1.png" -crop "$2" +repage -format '%k' info:; }
 # check_pointer NAME "x y width height": the pointer is held in band 0, then in band 1, and
 # kept off the bars.
@@ -53,36 +62,19 @@ check_pointer() {
   sleep 1
 }
 
-mkdir "$work/run"
-for entry in gfx sfx kvim.bmp; do ln -s "$data/$entry" "$work/run/$entry"; done
-(cd "$work/run" && exec "$game") >"$work/game.log" 2>&1 &
-game_pid=$!
-pids+=($game_pid)
-find_window '^Kvim3$' >/dev/null
+start_game "$game" "$data"
 expect_window_rect Kvim3 "0 0 $dw $dh"
 expect_active Kvim3
 wait_for_menu
 # The play field fills the picture once the game has started.
 xdotool key space
-for _ in $(seq 30); do
-  shot fullscreen
-  [ "$(picture_rect fullscreen)" = "$want_fs" ] && break
-  sleep 0.2
-done
-[ "$(picture_rect fullscreen)" = "$want_fs" ] ||
-  fail "full screen: the picture is at '$(picture_rect fullscreen)', expected '$want_fs'"
+expect_picture fullscreen "$want_fs"
 check_pointer "full screen" "$want_fs"
 
 xdotool key alt+Return
 expect_window_rect Kvim3 "$want_window"
 sleep 1  # the window manager has placed it; let a few frames land in the new size
-for _ in $(seq 30); do
-  shot window
-  [ "$(picture_rect window)" = "$want_window" ] && break
-  sleep 0.2
-done
-[ "$(picture_rect window)" = "$want_window" ] ||
-  fail "window: the picture is at '$(picture_rect window)', expected '$want_window'"
+expect_picture window "$want_window"
 check_pointer "window" "$want_window"
 
 # Nearest-neighbour scaling shows only colours of the frame; a smoothing filter would blend

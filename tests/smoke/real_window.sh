@@ -35,12 +35,7 @@ for line in "key 0x39 down" "key 0x39 up" "key 0x44 down" "pressed 0" "pressed 2
 done
 
 # 2. The game: menu, a game with a shot, Esc back to the menu, F10.
-mkdir "$work/data"
-for entry in gfx sfx kvim.bmp; do ln -s "$data/$entry" "$work/data/$entry"; done
-(cd "$work/data" && exec "$game") >"$work/game.log" 2>&1 &
-game_pid=$!
-pids+=($game_pid)
-find_window '^Kvim3$' >/dev/null
+start_game "$game" "$data"
 wait_for_menu
 hold_key space
 sleep 1
@@ -51,7 +46,7 @@ hold_key Escape
 shot menu-again
 hold_key F10
 expect_clean_exit "$game_pid"
-test -e "$work/data/Frags.frg" && fail "nothing should have written the score file"
+test -e "$work/run/Frags.frg" && fail "nothing should have written the score file"
 for s in menu play menu-again; do not_blank "$s"; done
 # The play field is far more colourful than the menu's text on black.
 play_sd=$(convert "$work/play.png" -format '%[fx:standard_deviation]' info:)

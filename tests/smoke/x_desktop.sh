@@ -44,6 +44,17 @@ find_window() {
   fail "no window named '$1' appeared"
 }
 
+# start_game GAME DATA_DIR: the game in a scratch folder holding links to the data, its output
+# in game.log. Sets game_pid and returns once the game's window exists.
+start_game() {
+  mkdir "$work/run"
+  for entry in gfx sfx kvim.bmp; do ln -s "$2/$entry" "$work/run/$entry"; done
+  (cd "$work/run" && exec "$1") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  pids+=($game_pid)
+  find_window '^Kvim3$' >/dev/null
+}
+
 # Waits until the game's menu shows, by its magenta title; the game reads keys from then on
 # (its input devices are made just before the first frame). Leaves the screenshot in menu.png.
 wait_for_menu() {
