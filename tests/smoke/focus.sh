@@ -14,11 +14,6 @@ log=$work/probe.log
 
 restores() { grep -c '^restored' "$log" || true; }
 frames() { grep '^frame' "$log" | tail -n1 | cut -d' ' -f2; }
-# wait_for COMMAND...: retries for up to five seconds.
-wait_for() {
-  for _ in $(seq 200); do "$@" && return; sleep 0.1; done
-  return 1
-}
 seen_key() { grep -q "^key $1\$" "$log"; }
 restores_are() { [ "$(restores)" -eq "$1" ]; }
 frames_pass() { [ "$(frames)" -gt "$1" ]; }

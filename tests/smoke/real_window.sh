@@ -23,7 +23,7 @@ probe_pid=$!
 pids+=($probe_pid)
 find_window "^Kvim3 input probe$" >/dev/null
 # Keys count from "ready" on, when its input devices exist.
-for _ in $(seq 100); do grep -q '^ready$' "$work/probe.log" && break; sleep 0.1; done
+wait_for grep -q '^ready$' "$work/probe.log" || fail "the input probe did not start: $(cat "$work/probe.log")"
 expect_active "Kvim3 input probe"
 hold_key space
 hold_key F10

@@ -32,6 +32,12 @@ start_desktop() {
   fail "openbox did not start"
 }
 
+# wait_for COMMAND...: retries the command for up to 20 seconds, until it succeeds.
+wait_for() {
+  for _ in $(seq 200); do "$@" && return; sleep 0.1; done
+  return 1
+}
+
 # Prints the id of the first window whose name matches the pattern, once there is one.
 # (xdotool's own --sync gives up with an X error when a window it looks at vanishes meanwhile,
 # as SDL's short-lived helper windows do.)
