@@ -49,12 +49,12 @@ const SoundAsset kSounds[] = {
 
 const char* LoadFailure(EngineResult code) {
     switch (code) {
-    case 12: return "the file cannot be opened";
-    case 13: return "out of memory";
-    case 18: return "not a RIFF WAVE file with a usable format";
-    case 19: return "the sound device refused the sound's format";
-    case 23: return "the file holds no sound data";
-    case 24: return "not a BMP picture of 8 or 24 bits per pixel";
+    case LoadResult::FileNotOpened: return "the file cannot be opened";
+    case LoadResult::OutOfMemory: return "out of memory";
+    case SampleResult::NotAWave: return "not a RIFF WAVE file with a usable format";
+    case SampleResult::BufferNotCreated: return "the sound device refused the sound's format";
+    case SampleResult::BufferNotFilled: return "the file holds no sound data";
+    case SurfaceResult::NotABmp: return "not a BMP picture of 8 or 24 bits per pixel";
     default: return "the picture's surface could not be made";
     }
 }

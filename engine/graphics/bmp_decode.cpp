@@ -94,7 +94,7 @@ EngineResult NDX_Surface::Decode8To16(const BmpPicture& picture, int32_t x, int3
     int32_t w = picture.Header.biWidth, h = picture.Header.biHeight;
     uint16_t table[256];
     Table16(*Screen->PixelFormat, picture, table);
-    if (Lock() != 0) return 7;
+    if (Lock() != 0) return SurfaceResult::LockFailed;
     for (int32_t j = 0; j < h; ++j) {
         const uint8_t* source = picture.Bits + uint64_t(j) * stride;
         auto* row = reinterpret_cast<uint16_t*>(Pixels + int64_t(y + h - 1 - j) * Pitch) + x;
@@ -108,7 +108,7 @@ EngineResult NDX_Surface::Decode8To8Remap(const BmpPicture& picture, int32_t x, 
     int32_t w = picture.Header.biWidth, h = picture.Header.biHeight;
     uint8_t table[256];
     Table8(*Palette, picture, table);
-    if (Lock() != 0) return 7;
+    if (Lock() != 0) return SurfaceResult::LockFailed;
     for (int32_t j = 0; j < h; ++j) {
         const uint8_t* source = picture.Bits + uint64_t(j) * stride;
         uint8_t* row = Pixels + int64_t(y + h - 1 - j) * Pitch + x;
@@ -120,7 +120,7 @@ EngineResult NDX_Surface::Decode8To8Remap(const BmpPicture& picture, int32_t x, 
 EngineResult NDX_Surface::Decode8To8(const BmpPicture& picture, int32_t x, int32_t y) {
     uint64_t stride = BmpRowStride(picture.Header.biWidth, 8);
     int32_t w = picture.Header.biWidth, h = picture.Header.biHeight;
-    if (Lock() != 0) return 7;
+    if (Lock() != 0) return SurfaceResult::LockFailed;
     for (int32_t j = 0; j < h; ++j)
         std::memcpy(Pixels + int64_t(y + h - 1 - j) * Pitch + x,
                     picture.Bits + uint64_t(j) * stride, size_t(w));
@@ -152,7 +152,7 @@ EngineResult NDX_Surface::DecodeRle8(const BmpPicture& picture, int32_t x, int32
         background = uint32_t(Palette->NearestColor(first[0], first[1], first[2]));
     // Pixels the stream never writes keep the colour of palette entry 0.
     FillRect(x, y, x + w, y + h, background);
-    if (Lock() != 0) return 7;
+    if (Lock() != 0) return SurfaceResult::LockFailed;
     int32_t bottom = y + h - 1;
     if (kind == To16) {
         Table16(*Screen->PixelFormat, picture, table16);

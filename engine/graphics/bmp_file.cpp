@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/graphics/ndx_surface.h"
+
 namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;
@@ -21,23 +23,24 @@ uint64_t BmpRowStride(int32_t width, uint32_t bitsPerPixel) {
 }
 
 EngineResult ReadBmp(const uint8_t* data, uint32_t size, BmpPicture& picture) {
-    if (!data || size < kPaletteOffset || data[0] != 'B' || data[1] != 'M') return 24;
+    if (!data || size < kPaletteOffset || data[0] != 'B' || data[1] != 'M')
+        return SurfaceResult::NotABmp;
     std::memcpy(&picture.Header, data + kFileHeaderSize, sizeof(picture.Header));
     const BITMAPINFOHEADER& h = picture.Header;
-    if (h.biBitCount != 8 && h.biBitCount != 24) return 24;
+    if (h.biBitCount != 8 && h.biBitCount != 24) return SurfaceResult::NotABmp;
     // Other header layouts and top-down pictures are not read.
-    if (h.biSize != kInfoHeaderSize) return 24;
+    if (h.biSize != kInfoHeaderSize) return SurfaceResult::NotABmp;
     if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kLargestSide ||
         h.biHeight > kLargestSide)
-        return 24;
+        return SurfaceResult::NotABmp;
     uint32_t offset = ReadU32(data + 10);
-    if (offset > size) return 24;
+    if (offset > size) return SurfaceResult::NotABmp;
     picture.Bits = data + offset;
     picture.BitsSize = size - offset;
     bool uncompressed = h.biCompression == BI_RGB;
     if (uncompressed &&
         BmpRowStride(h.biWidth, h.biBitCount) * uint64_t(h.biHeight) > picture.BitsSize)
-        return 24;
+        return SurfaceResult::NotABmp;
     for (uint32_t i = 0; i < 256; ++i) {
         uint64_t at = kPaletteOffset + 4ull * i;
         bool present = at + 3 <= size;

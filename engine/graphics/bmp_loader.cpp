@@ -20,10 +20,10 @@ EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType,
                                      const char* fileName, int32_t x, int32_t y,
                                      bool usePalette) {
     std::FILE* file = fileName ? platform::OpenStream(fileName, "rb") : nullptr;
-    if (!file) return 12;
+    if (!file) return LoadResult::FileNotOpened;
     int32_t size = FileSize(file);
     EngineResult result =
-        size < 0 ? 12
+        size < 0 ? LoadResult::FileNotOpened
                  : LoadBitmapFromStream(screen, memoryType, file, x, y, usePalette,
                                         uint32_t(size));
     std::fclose(file);
@@ -33,9 +33,9 @@ EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType,
 EngineResult NDX_Surface::LoadBitmapFromStream(NDX_Screen* screen, uint32_t memoryType,
                                                std::FILE* stream, int32_t x, int32_t y,
                                                bool usePalette, uint32_t size) {
-    if (!stream) return 12;
+    if (!stream) return LoadResult::FileNotOpened;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size ? size : 1]);
-    if (!buffer) return 13;
+    if (!buffer) return LoadResult::OutOfMemory;
     // A short read decodes only what arrived.
     size_t got = std::fread(buffer.get(), 1, size, stream);
     return LoadBitmapFromMemory(screen, memoryType, buffer.get(), uint32_t(got), x, y,
@@ -46,20 +46,21 @@ EngineResult NDX_Surface::LoadBitmapFromMemory(NDX_Screen* screen, uint32_t memo
                                                const uint8_t* data, uint32_t size, int32_t x,
                                                int32_t y, bool usePalette) {
     BmpPicture picture;
-    if (ReadBmp(data, size, picture) != 0) return 24;
+    if (ReadBmp(data, size, picture) != 0) return SurfaceResult::NotABmp;
     int64_t w = picture.Header.biWidth;
     int64_t h = picture.Header.biHeight;
     if (!DDSurface && screen)
         Create(screen, memoryType, uint16_t(x + w), uint16_t(y + h));
-    if (!DDSurface) return 6;
+    if (!DDSurface) return SurfaceResult::NotCreated;
     if (x >= 0 && y >= 0 && x + w <= Width && y + h <= Height)
         return DecodeBitmap(picture, x, y, usePalette);
 
     // The picture sticks out: decode it whole, then copy the part that lands on the surface.
     NDX_Screen* on = screen ? screen : Screen;
-    if (!on) return 6;
+    if (!on) return SurfaceResult::NotCreated;
     NDX_Surface temporary;
-    if (temporary.Create(on, MemorySystem, uint16_t(w), uint16_t(h)) != 0) return 6;
+    if (temporary.Create(on, MemorySystem, uint16_t(w), uint16_t(h)) != 0)
+        return SurfaceResult::NotCreated;
     EngineResult result = temporary.DecodeBitmap(picture, 0, 0, usePalette);
     if (result == 0) {
         RECT bounds{0, 0, Width, Height};
@@ -89,7 +90,7 @@ EngineResult NDX_Surface::DecodeBitmap(const BmpPicture& picture, int32_t x, int
         result = matching ? DecodeRle8To8Remap(picture, x, y) : DecodeRle8To8(picture, x, y);
     }
     // Only a refused lock is reported: nothing was drawn then.
-    return result == 7 ? 7 : 0;
+    return result == SurfaceResult::LockFailed ? result : 0;
 }
 
 EngineResult NDX_Surface::DrawDIB(const BmpPicture& picture, int32_t x, int32_t y) {

@@ -87,11 +87,11 @@ void NDX_Screen::ReleaseDisplay() {
 
 EngineResult NDX_Screen::CreateDirectDraw(GUID* driver) {
     IDirectDraw* first = nullptr;
-    if (DirectDrawCreate(driver, &first, nullptr) < 0) return 1;
+    if (DirectDrawCreate(driver, &first, nullptr) < 0) return ScreenResult::NoDirectDraw;
     void* wanted = nullptr;
     HRESULT result = first->QueryInterface(IID_IDirectDraw4, &wanted);
     first->Release();
-    if (result < 0) return 1;
+    if (result < 0) return ScreenResult::NoDirectDraw;
     DirectDraw = static_cast<IDirectDraw4*>(wanted);
     return 0;
 }
@@ -107,12 +107,13 @@ EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t widt
     PixelFormat = new NDX_PixelFormat;
     Surfaces = new NDX_SurfaceList;
     // Without a DirectDraw object there is no display to take.
-    if (!DirectDraw) return 1;
+    if (!DirectDraw) return ScreenResult::NoDirectDraw;
 
     DWORD level = DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | (flags & AllowReboot ? DDSCL_ALLOWREBOOT : 0);
-    if (DirectDraw->SetCooperativeLevel(window, level) < 0) return 3;
+    if (DirectDraw->SetCooperativeLevel(window, level) < 0)
+        return ScreenResult::CooperativeLevelRefused;
     if (DirectDraw->SetDisplayMode(DWORD(width), DWORD(height), DWORD(bitsPerPixel), 0, 0) < 0)
-        return 2;
+        return ScreenResult::DisplayModeRefused;
 
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof(desc);
@@ -123,7 +124,7 @@ EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t widt
         desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | device3d;
         if (DirectDraw->CreateSurface(&desc, &Primary->DDSurface, nullptr) < 0) {
             Primary->DDSurface = nullptr;
-            return 4;
+            return ScreenResult::NoPrimarySurface;
         }
         if (!(flags & PrimaryOnly)) {
             uint32_t memory = MemorySystem | (flags & Device3D ? Memory3DDevice : 0);
@@ -141,12 +142,12 @@ EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t widt
             DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | device3d;
         if (DirectDraw->CreateSurface(&desc, &Primary->DDSurface, nullptr) < 0) {
             Primary->DDSurface = nullptr;
-            return 4;
+            return ScreenResult::NoPrimarySurface;
         }
         DDSCAPS2 caps{DDSCAPS_BACKBUFFER | device3d, 0, 0, 0};
         if (Primary->DDSurface->GetAttachedSurface(&caps, &Back->DDSurface) < 0) {
             Back->DDSurface = nullptr;
-            return 5;
+            return ScreenResult::BackBufferNotAttached;
         }
         Back->Width = uint16_t(width);
         Back->Height = uint16_t(height);
@@ -171,7 +172,7 @@ EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t widt
 EngineResult NDX_Screen::Flip() {
     // Only the primary-only arrangement presents without a back surface.
     if (!Back || !Primary || !Primary->DDSurface || (!Back->DDSurface && !(Flags & PrimaryOnly)))
-        return 50;
+        return ScreenResult::NoBackSurface;
     HRESULT result;
     if (SeparateBack) {
         RECT whole{0, 0, Back->Width, Back->Height};
@@ -193,5 +194,5 @@ EngineResult NDX_Screen::Flip() {
             result = Primary->DDSurface->Flip(nullptr, DDFLIP_WAIT);
         }
     }
-    return result < 0 ? 26 : 0;
+    return result < 0 ? ScreenResult::PresentFailed : 0;
 }

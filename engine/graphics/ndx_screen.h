@@ -19,6 +19,18 @@ constexpr uint32_t BlitBack = 0x2;     // separate system-memory back surface, c
 constexpr uint32_t Device3D = 0x4;
 constexpr uint32_t AllowReboot = 0x8;
 
+// What NDX_Screen's operations return besides 0; a BlitBack CreateDisplay also passes on its
+// back surface's SurfaceResult::NotCreated.
+namespace ScreenResult {
+inline constexpr EngineResult NoDirectDraw = 1;  // CreateDirectDraw; CreateDisplay without one
+inline constexpr EngineResult DisplayModeRefused = 2;
+inline constexpr EngineResult CooperativeLevelRefused = 3;
+inline constexpr EngineResult NoPrimarySurface = 4;       // the primary or its flip chain
+inline constexpr EngineResult BackBufferNotAttached = 5;  // the flip chain gave no back buffer
+inline constexpr EngineResult PresentFailed = 26;         // Flip, after one restore and retry
+inline constexpr EngineResult NoBackSurface = 50;         // Flip with no display made
+}  // namespace ScreenResult
+
 struct DriverEntry {
     GUID* Guid;  // null for the primary display driver
     char* Description;

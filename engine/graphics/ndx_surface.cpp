@@ -54,7 +54,7 @@ EngineResult NDX_Surface::Create(NDX_Screen* screen, uint32_t memoryType, uint16
     DDSurface = nullptr;
     Width = width;
     Height = height;
-    if (!screen || !screen->DirectDraw) return 6;
+    if (!screen || !screen->DirectDraw) return SurfaceResult::NotCreated;
 
     constexpr DWORD video = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
     constexpr DWORD system = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
@@ -72,7 +72,7 @@ EngineResult NDX_Surface::Create(NDX_Screen* screen, uint32_t memoryType, uint16
             desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
             desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
             break;
-        default: return 6;  // names no kind of surface
+        default: return SurfaceResult::NotCreated;  // names no kind of surface
     }
     int16_t stored = int16_t(kind == MemoryVideoOrSystem ? MemoryVideo : kind);
     HRESULT result = screen->DirectDraw->CreateSurface(&desc, &DDSurface, nullptr);
@@ -84,7 +84,7 @@ EngineResult NDX_Surface::Create(NDX_Screen* screen, uint32_t memoryType, uint16
     }
     if (result < 0) {
         DDSurface = nullptr;
-        return 6;
+        return SurfaceResult::NotCreated;
     }
     Clip = &screen->ClipRect;
     MemoryType = stored;
@@ -111,14 +111,14 @@ void NDX_Surface::Release() {
 void NDX_Surface::SetClipRect(RECT* clip) { Clip = clip; }
 
 EngineResult NDX_Surface::Lock() {
-    if (!DDSurface) return 7;
+    if (!DDSurface) return SurfaceResult::LockFailed;
     DDSURFACEDESC2 desc{};
     HRESULT result = RetryIfLost(this, [&] {
         desc = DDSURFACEDESC2{};
         desc.dwSize = sizeof(desc);
         return DDSurface->Lock(nullptr, &desc, DDLOCK_SURFACEMEMORYPTR | DDLOCK_WAIT, nullptr);
     });
-    if (result < 0) return 7;
+    if (result < 0) return SurfaceResult::LockFailed;
     Locked = true;
     Pitch = desc.lPitch;
     Pixels = static_cast<uint8_t*>(desc.lpSurface);
@@ -126,24 +126,27 @@ EngineResult NDX_Surface::Lock() {
 }
 
 EngineResult NDX_Surface::Unlock() {
-    if (!DDSurface) return 8;
-    if (RetryIfLost(this, [&] { return DDSurface->Unlock(nullptr); }) < 0) return 8;
+    if (!DDSurface) return SurfaceResult::UnlockFailed;
+    if (RetryIfLost(this, [&] { return DDSurface->Unlock(nullptr); }) < 0)
+        return SurfaceResult::UnlockFailed;
     Locked = false;
     return 0;
 }
 
 EngineResult NDX_Surface::GetDC() {
-    if (!DDSurface) return 9;
+    if (!DDSurface) return SurfaceResult::NoDeviceContext;
     HDC dc = nullptr;
-    if (RetryIfLost(this, [&] { return DDSurface->GetDC(&dc); }) < 0) return 9;
+    if (RetryIfLost(this, [&] { return DDSurface->GetDC(&dc); }) < 0)
+        return SurfaceResult::NoDeviceContext;
     DC = dc;
     HasDC = true;
     return 0;
 }
 
 EngineResult NDX_Surface::ReleaseDC() {
-    if (!DDSurface) return 10;
-    if (RetryIfLost(this, [&] { return DDSurface->ReleaseDC(DC); }) < 0) return 10;
+    if (!DDSurface) return SurfaceResult::DeviceContextNotReleased;
+    if (RetryIfLost(this, [&] { return DDSurface->ReleaseDC(DC); }) < 0)
+        return SurfaceResult::DeviceContextNotReleased;
     HasDC = false;
     return 0;
 }
@@ -164,14 +167,14 @@ void NDX_Surface::Restore() {
 }
 
 EngineResult NDX_Surface::ColourFill(RECT* rect, uint32_t colour) {
-    if (!DDSurface) return 25;
+    if (!DDSurface) return SurfaceResult::FillFailed;
     DDBLTFX fx{};
     fx.dwSize = sizeof(fx);
     fx.dwFillColor = colour;
     HRESULT result = RetryIfLost(this, [&] {
         return DDSurface->Blt(rect, nullptr, rect, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
     });
-    return result < 0 ? 25 : 0;
+    return result < 0 ? SurfaceResult::FillFailed : 0;
 }
 
 EngineResult NDX_Surface::Fill(uint32_t colour) { return ColourFill(nullptr, colour); }
@@ -184,7 +187,7 @@ EngineResult NDX_Surface::FillRect(int32_t left, int32_t top, int32_t right, int
 
 EngineResult NDX_Surface::SetPalette(NDX_Palette* palette) {
     Palette = palette;
-    if (!palette) return 35;
+    if (!palette) return SurfaceResult::PaletteRefused;
     if (!DDSurface || !Screen || !Screen->PixelFormat || Screen->PixelFormat->BitCount != 8 ||
         !palette->DDPalette)
         return 0;
@@ -193,5 +196,5 @@ EngineResult NDX_Surface::SetPalette(NDX_Palette* palette) {
         Restore();
         result = DDSurface->SetPalette(Palette->DDPalette);
     }
-    return result == DD_OK ? 0 : 35;
+    return result == DD_OK ? 0 : SurfaceResult::PaletteRefused;
 }

@@ -24,6 +24,18 @@ constexpr uint32_t MemoryTexture = 4;
 constexpr uint32_t MemoryManagedTexture = 5;
 constexpr uint32_t Memory3DDevice = 0x100;
 
+// What NDX_Surface's operations return besides 0, with LoadResult's codes from the loaders.
+namespace SurfaceResult {
+inline constexpr EngineResult NotCreated = 6;  // DirectDraw refused it, or no screen to make it on
+inline constexpr EngineResult LockFailed = 7;
+inline constexpr EngineResult UnlockFailed = 8;
+inline constexpr EngineResult NoDeviceContext = 9;
+inline constexpr EngineResult DeviceContextNotReleased = 10;
+inline constexpr EngineResult NotABmp = 24;  // not a picture of 8 or 24 bits the loader reads
+inline constexpr EngineResult FillFailed = 25;
+inline constexpr EngineResult PaletteRefused = 35;  // null, or refused by DirectDraw
+}  // namespace SurfaceResult
+
 using SurfaceRestoreCallback = void (*)(NDX_Surface* surface, uint32_t user_value);
 
 class NDX_Surface {
@@ -55,8 +67,8 @@ public:
     HRESULT DrawRect(NDX_Surface* dest, int32_t x, int32_t y, RECT r);
     HRESULT Draw(NDX_Surface* dest, int32_t x, int32_t y);
 
-    // BMP pictures: 8-bit (uncompressed or RLE8) and 24-bit. 0, 12 (cannot open), 24 (not a
-    // picture this loader reads), 6 (no surface to draw on) or 7 (the surface would not lock).
+    // BMP pictures: 8-bit (uncompressed or RLE8) and 24-bit. 0, FileNotOpened, OutOfMemory,
+    // NotABmp, NotCreated (no surface to draw on) or LockFailed.
     EngineResult LoadBitmap(NDX_Screen* screen, uint32_t memoryType, const char* fileName,
                             bool usePalette);
     EngineResult LoadBitmap(NDX_Screen* screen, uint32_t memoryType, const char* fileName,

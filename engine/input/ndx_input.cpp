@@ -5,11 +5,6 @@
 #include "platform/win32/win32.h"
 
 namespace {
-constexpr EngineResult kNoDirectInput = 36;
-constexpr EngineResult kJoystickEnumeration = 39;
-constexpr EngineResult kJoystickInterface = 40;
-constexpr EngineResult kJoystickProperties = 41;
-constexpr EngineResult kJoystickAcquisition = 42;
 constexpr DWORD kForegroundShared = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
 
 // DirectInput's mouse buttons for our indices left, middle, right: its right and middle are
@@ -85,7 +80,7 @@ EngineResult NDX_Input::Create(HINSTANCE instance, HWND window) {
 
     if (DirectInputCreateA(instance, DIRECTINPUT_VERSION, &DI, nullptr) != DI_OK) {
         DI = nullptr;
-        return kNoDirectInput;
+        return InputResult::NoDirectInput;
     }
 
     UseMouse = SetUpSystemDevice(DI, GUID_SysMouse, c_dfDIMouse, window, MouseDevice);
@@ -95,7 +90,7 @@ EngineResult NDX_Input::Create(HINSTANCE instance, HWND window) {
     EnumeratedJoystick = nullptr;
     if (DI->EnumDevices(DIDEVTYPE_JOYSTICK, EnumJoystickCallback, this, DIEDFL_ATTACHEDONLY) !=
         DI_OK)
-        return kJoystickEnumeration;
+        return InputResult::JoystickEnumFailed;
     if (!EnumeratedJoystick) {
         UseJoystick = false;
         return 0;
@@ -104,7 +99,7 @@ EngineResult NDX_Input::Create(HINSTANCE instance, HWND window) {
     void* second = nullptr;
     HRESULT queried = EnumeratedJoystick->QueryInterface(IID_IDirectInputDevice2A, &second);
     ReleaseAndClear(EnumeratedJoystick);
-    if (queried != DI_OK) return kJoystickInterface;
+    if (queried != DI_OK) return InputResult::NoJoystickInterface;
     JoystickDevice = static_cast<IDirectInputDevice2A*>(second);
 
     JoystickDevice->SetDataFormat(&c_dfDIJoystick);
@@ -116,9 +111,9 @@ EngineResult NDX_Input::Create(HINSTANCE instance, HWND window) {
         JoystickDevice->SetProperty(DIPROP_RANGE, &y_range.diph) != DI_OK ||
         JoystickDevice->SetProperty(DIPROP_DEADZONE, &x_dead.diph) != DI_OK ||
         JoystickDevice->SetProperty(DIPROP_DEADZONE, &y_dead.diph) != DI_OK)
-        return kJoystickProperties;
+        return InputResult::JoystickPropertiesRefused;
 
-    if (JoystickDevice->Acquire() != DI_OK) return kJoystickAcquisition;
+    if (JoystickDevice->Acquire() != DI_OK) return InputResult::JoystickNotAcquired;
     UseJoystick = true;
     return 0;
 }

@@ -7,6 +7,15 @@
 #include "platform/dinput/dinput.h"
 #include "platform/win32/types.h"
 
+// What NDX_Input::Create returns besides 0.
+namespace InputResult {
+inline constexpr EngineResult NoDirectInput = 36;
+inline constexpr EngineResult JoystickEnumFailed = 39;
+inline constexpr EngineResult NoJoystickInterface = 40;
+inline constexpr EngineResult JoystickPropertiesRefused = 41;
+inline constexpr EngineResult JoystickNotAcquired = 42;
+}  // namespace InputResult
+
 class NDX_Input {
 public:
     NDX_Input();
@@ -14,8 +23,6 @@ public:
 
     // Which devices Create may leave on and Update reads; Create decides the mouse and keyboard.
     void SetDevices(bool mouse, bool keyboard, bool joystick);
-    // 0, or 36 (no DirectInput), 39 (joystick enumeration), 40 (joystick interface),
-    // 41 (joystick properties), 42 (joystick acquisition).
     EngineResult Create(HINSTANCE instance, HWND window);
     void Update();
 

@@ -44,9 +44,9 @@ NDX_Sample::~NDX_Sample() {
 
 EngineResult NDX_Sample::LoadWave(NDX_Sound* sound, const char* file_name, int32_t count) {
     Sound = sound;
-    if (!HasDevice(sound)) return 51;
+    if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
     std::FILE* stream = platform::OpenStream(file_name, "rb");
-    if (!stream) return 12;
+    if (!stream) return LoadResult::FileNotOpened;
     int32_t size = FileSize(stream);
     EngineResult result = LoadWaveFromStream(sound, stream, count, size);
     std::fclose(stream);
@@ -56,10 +56,10 @@ EngineResult NDX_Sample::LoadWave(NDX_Sound* sound, const char* file_name, int32
 EngineResult NDX_Sample::LoadWaveFromStream(NDX_Sound* sound, std::FILE* stream, int32_t count,
                                             int32_t size) {
     Sound = sound;
-    if (!HasDevice(sound)) return 51;
+    if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
     size_t wanted = size > 0 ? size_t(size) : 0;
     uint8_t* block = static_cast<uint8_t*>(std::malloc(std::max<size_t>(wanted, 1)));
-    if (!block) return 13;
+    if (!block) return LoadResult::OutOfMemory;
     // Only the bytes really read are parsed: a file that shrank leaves the rest unset.
     size_t got = std::fread(block, 1, wanted, stream);
     EngineResult result = LoadWaveFromMemory(sound, block, count, int32_t(got));
@@ -70,7 +70,7 @@ EngineResult NDX_Sample::LoadWaveFromStream(NDX_Sound* sound, std::FILE* stream,
 EngineResult NDX_Sample::LoadWaveFromMemory(NDX_Sound* sound, const void* bytes, int32_t count,
                                             int32_t size) {
     Sound = sound;
-    if (!HasDevice(sound)) return 51;
+    if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
 
     std::free(Image);
     Image = nullptr;
@@ -79,7 +79,7 @@ EngineResult NDX_Sample::LoadWaveFromMemory(NDX_Sound* sound, const void* bytes,
     DataSize = 0;
     uint32_t image_size = bytes && size > 0 ? uint32_t(size) : 0;
     Image = static_cast<uint8_t*>(std::malloc(std::max<size_t>(image_size, 1)));
-    if (!Image) return 13;
+    if (!Image) return LoadResult::OutOfMemory;
     if (image_size) std::memcpy(Image, bytes, image_size);
 
     for (int32_t i = 0; i < BufferCount; ++i)
@@ -90,11 +90,12 @@ EngineResult NDX_Sample::LoadWaveFromMemory(NDX_Sound* sound, const void* bytes,
 
     int32_t buffers = std::max(count, int32_t(1));
     Buffers = static_cast<IDirectSoundBuffer**>(std::calloc(size_t(buffers), sizeof(*Buffers)));
-    if (!Buffers) return 13;
+    if (!Buffers) return LoadResult::OutOfMemory;
     BufferCount = buffers;
 
     uint32_t format_size = 0;
-    if (!ParseWave(Image, image_size, &Format, &Data, &DataSize, &format_size)) return 18;
+    if (!ParseWave(Image, image_size, &Format, &Data, &DataSize, &format_size))
+        return SampleResult::NotAWave;
 
     WAVEFORMATEX format{};
     if (Format) format = DeviceFormat(Format, format_size);
@@ -107,29 +108,29 @@ EngineResult NDX_Sample::LoadWaveFromMemory(NDX_Sound* sound, const void* bytes,
     description.lpwfxFormat = Format ? &format : nullptr;
     if (Sound->DSound->CreateSoundBuffer(&description, &Buffers[0], nullptr) != DS_OK) {
         Buffers[0] = nullptr;
-        return 19;
+        return SampleResult::BufferNotCreated;
     }
     if (!FillBuffer(Buffers[0])) {
         Buffers[0]->Release();
         Buffers[0] = nullptr;
-        return 23;
+        return SampleResult::BufferNotFilled;
     }
     // Duplicates share the data of the first buffer, so only that one is filled.
     for (int32_t j = 1; j < BufferCount; ++j) {
         if (Sound->DSound->DuplicateSoundBuffer(Buffers[0], &Buffers[j]) != DS_OK) {
             Buffers[j] = nullptr;
-            return 19;
+            return SampleResult::BufferNotCreated;
         }
     }
     return 0;
 }
 
 EngineResult NDX_Sample::Play(int32_t volume, int32_t* index) {
-    if (!HasDevice(Sound)) return 51;
+    if (!HasDevice(Sound)) return SampleResult::NoSoundDevice;
     int32_t i = FindFreeBuffer();
-    if (i < 0) return 20;
+    if (i < 0) return SampleResult::NoIdleBuffer;
     Buffers[i]->SetVolume(volume);
-    if (Buffers[i]->Play(0, 0, 0) != DS_OK) return 22;
+    if (Buffers[i]->Play(0, 0, 0) != DS_OK) return SampleResult::PlayRefused;
     if (index) *index = i;
     return 0;
 }

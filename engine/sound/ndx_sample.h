@@ -7,6 +7,16 @@
 #include "engine/sound/ndx_sound.h"
 #include "platform/dsound/dsound.h"
 
+// What NDX_Sample's operations return besides 0, with LoadResult's codes from the loaders.
+namespace SampleResult {
+inline constexpr EngineResult NotAWave = 18;  // not RIFF WAVE, or its format chunk is too short
+inline constexpr EngineResult BufferNotCreated = 19;  // refused its format, or no duplicate
+inline constexpr EngineResult NoIdleBuffer = 20;      // all playing, lost or never made
+inline constexpr EngineResult PlayRefused = 22;
+inline constexpr EngineResult BufferNotFilled = 23;  // would not lock, or no data to put in
+inline constexpr EngineResult NoSoundDevice = 51;    // its NDX_Sound has no device, or none given
+}  // namespace SampleResult
+
 class NDX_Sample {
 public:
     int32_t BufferCount;
@@ -22,15 +32,16 @@ public:
     NDX_Sample(const NDX_Sample&) = delete;
     NDX_Sample& operator=(const NDX_Sample&) = delete;
 
-    // 0, 12, 13, 18, 19, 23 or 51. A count below 1 loads one buffer.
+    // Every load returns 0, a LoadResult or a SampleResult. A count below 1 loads one buffer.
     EngineResult LoadWave(NDX_Sound* sound, const char* file_name, int32_t count);
-    // Reads size bytes from the stream's position. 0, 13, 18, 19, 23 or 51.
+    // Reads size bytes from the stream's position.
     EngineResult LoadWaveFromStream(NDX_Sound* sound, std::FILE* stream, int32_t count,
                                     int32_t size);
-    // Copies the size bytes at bytes; they may be freed afterwards. 0, 13, 18, 19, 23 or 51.
+    // Copies the size bytes at bytes; they may be freed afterwards.
     EngineResult LoadWaveFromMemory(NDX_Sound* sound, const void* bytes, int32_t count,
                                     int32_t size);
-    // Starts the first idle buffer once; index receives the buffer used. 0, 20, 22 or 51.
+    // Starts the first idle buffer once; index receives the buffer used. 0, NoIdleBuffer,
+    // PlayRefused or NoSoundDevice.
     EngineResult Play(int32_t volume, int32_t* index = nullptr);
     // The first idle buffer, or -1. Restores and refills lost buffers on the way.
     int32_t FindFreeBuffer();

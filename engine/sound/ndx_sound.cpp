@@ -16,12 +16,12 @@ EngineResult NDX_Sound::Create(HWND window) {
     }
     if (DirectSoundCreate(nullptr, &DSound, nullptr) != DS_OK) {
         DSound = nullptr;
-        return 16;
+        return SoundResult::NoDevice;
     }
     if (DSound->SetCooperativeLevel(window, DSSCL_NORMAL) != DS_OK) {
         DSound->Release();
         DSound = nullptr;
-        return 17;
+        return SoundResult::CooperativeLevelRefused;
     }
     return 0;
 }

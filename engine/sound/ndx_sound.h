@@ -3,6 +3,12 @@
 #include "engine/engine_result.h"
 #include "platform/dsound/dsound.h"
 
+// What NDX_Sound::Create returns besides 0.
+namespace SoundResult {
+inline constexpr EngineResult NoDevice = 16;
+inline constexpr EngineResult CooperativeLevelRefused = 17;  // the device refused the window
+}  // namespace SoundResult
+
 class NDX_Sound {
 public:
     IDirectSound* DSound;
@@ -12,6 +18,5 @@ public:
     NDX_Sound(const NDX_Sound&) = delete;
     NDX_Sound& operator=(const NDX_Sound&) = delete;
 
-    // 0; 16 when there is no sound device; 17 when it refuses the window.
     EngineResult Create(HWND window);
 };

@@ -1,7 +1,7 @@
 // The shared corpus of BMP files made by other projects, loaded every way the loader decodes:
 // on 16-bit and 8-bit displays (with and without palette matching), in place and at positions
 // that go through the temporary surface, from data that end at an inaccessible page. Files
-// whose headers put them outside what the loader reads are refused with 24; no file makes the
+// whose headers put them outside what the loader reads are refused as no BMP; no file makes the
 // loader write outside the picture's rectangle.
 #include <filesystem>
 #include <fstream>
@@ -110,9 +110,9 @@ TEST(BmpCorpus, EveryFileLoadsEveryWayWithinItsRectangleOrIsRefused) {
                 if (f.verdict == "good") {
                     EXPECT_EQ(result, 0);
                 } else if (outside) {
-                    EXPECT_EQ(result, 24);
+                    EXPECT_EQ(result, SurfaceResult::NotABmp);
                 } else {
-                    EXPECT_TRUE(result == 0 || result == 24) << result;
+                    EXPECT_TRUE(result == 0 || result == SurfaceResult::NotABmp) << result;
                 }
                 int32_t w = 0, h = 0;
                 if (result == 0) {

@@ -24,7 +24,7 @@ TEST_F(GameRun, WithoutASoundDeviceTheGamePlaysSilentAndTheSame) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(err, "kvim3: sound: no sound device could be opened; playing silent\n");
     EXPECT_EQ(MainSound->DSound, nullptr);
-    EXPECT_EQ(ShotSamples[0]->Play(0), 51);
+    EXPECT_EQ(ShotSamples[0]->Play(0), SampleResult::NoSoundDevice);
     ASSERT_EQ(frames_.size(), reference.size());
     for (size_t i = 0; i < frames_.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));

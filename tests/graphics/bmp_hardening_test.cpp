@@ -1,7 +1,7 @@
 // Damaged and hostile BMP data: the loader must not read past the data (the buffer ends at an
 // inaccessible page) nor write outside the picture's rectangle (the rest of the surface keeps
 // its sentinel colour). Headers and uncompressed rows that the data cannot hold are refused
-// with 24; an RLE8 stream is drawn as far as it goes.
+// as no BMP; an RLE8 stream is drawn as far as it goes.
 #include <gtest/gtest.h>
 
 #include "graphics_fixture.h"
@@ -75,30 +75,30 @@ TEST_P(HostileBmp, NeitherReadsPastTheDataNorWritesOutsideThePicture) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileBmp,
     ::testing::Values(
-        HostileCase{"cut in the file header", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 10), 24},
-        HostileCase{"cut in the info header", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 53), 24},
-        HostileCase{"headers only", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 54), 24},
+        HostileCase{"cut in the file header", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 10), SurfaceResult::NotABmp},
+        HostileCase{"cut in the info header", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 53), SurfaceResult::NotABmp},
+        HostileCase{"headers only", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 54), SurfaceResult::NotABmp},
         HostileCase{"uncompressed rows one byte short",
-                    Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 54 + 1024 + 31), 24},
-        HostileCase{"bfOffBits past the end", WithField(10, 5000), 24},
-        HostileCase{"bfOffBits far past the end", WithField(10, 0xFFFFFFF0u), 24},
-        HostileCase{"width zero", WithField(18, 0), 24},
-        HostileCase{"height zero", WithField(22, 0), 24},
-        HostileCase{"negative width", WithField(18, uint32_t(-6)), 24},
-        HostileCase{"negative height (top-down)", WithField(22, uint32_t(-4)), 24},
-        HostileCase{"width 2^31-1", WithField(18, 0x7FFFFFFF), 24},
-        HostileCase{"height 2^31-1", WithField(22, 0x7FFFFFFF), 24},
+                    Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 54 + 1024 + 31), SurfaceResult::NotABmp},
+        HostileCase{"bfOffBits past the end", WithField(10, 5000), SurfaceResult::NotABmp},
+        HostileCase{"bfOffBits far past the end", WithField(10, 0xFFFFFFF0u), SurfaceResult::NotABmp},
+        HostileCase{"width zero", WithField(18, 0), SurfaceResult::NotABmp},
+        HostileCase{"height zero", WithField(22, 0), SurfaceResult::NotABmp},
+        HostileCase{"negative width", WithField(18, uint32_t(-6)), SurfaceResult::NotABmp},
+        HostileCase{"negative height (top-down)", WithField(22, uint32_t(-4)), SurfaceResult::NotABmp},
+        HostileCase{"width 2^31-1", WithField(18, 0x7FFFFFFF), SurfaceResult::NotABmp},
+        HostileCase{"height 2^31-1", WithField(22, 0x7FFFFFFF), SurfaceResult::NotABmp},
         HostileCase{"sizes overflow 32 bits", [] {
                         auto f = WithField(18, 65535);
                         Put32(f, 22, 65535);
                         return f;
-                    }(), 24},
-        HostileCase{"info header of 108 bytes", WithField(14, 108), 24},
+                    }(), SurfaceResult::NotABmp},
+        HostileCase{"info header of 108 bytes", WithField(14, 108), SurfaceResult::NotABmp},
         HostileCase{"24-bit rows short", [] {
                         BmpBuilder b = Picture(0, std::vector<uint8_t>(20 * kH - 1, 7));
                         b.bits = 24;
                         return b.Build();
-                    }(), 24},
+                    }(), SurfaceResult::NotABmp},
         HostileCase{"encoded run past the row end", Rle({10, 1, 0, 1}), 0},
         HostileCase{"absolute run past the row end", Rle({0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1}), 0},
         HostileCase{"delta out of the picture", Rle({0, 2, 200, 200, 3, 1, 0, 1}), 0},

@@ -135,7 +135,7 @@ TEST_F(ImageMagickTest, CorpusFilesLoadAsTheirVerdictsSay) {
             EXPECT_EQ(ours, Reference565(file)) << name;
         } else {
             ++other;
-            EXPECT_TRUE(result == 0 || result == 24) << name << ": " << result;
+            EXPECT_TRUE(result == 0 || result == SurfaceResult::NotABmp) << name << ": " << result;
         }
     }
     EXPECT_GT(good, 0) << "the manifest lists no good BMP files";

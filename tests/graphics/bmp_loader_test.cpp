@@ -197,13 +197,13 @@ TEST_F(BmpLoaderTest, RefusedPicturesChangeNothing) {
     for (const Case& c : cases) {
         NDX_Surface surface;
         dd::ClearCalls();
-        EXPECT_EQ(Load(surface, c.file, 0, 0), 24) << c.name;
+        EXPECT_EQ(Load(surface, c.file, 0, 0), SurfaceResult::NotABmp) << c.name;
         EXPECT_EQ(surface.DDSurface, nullptr) << c.name;
         EXPECT_TRUE(dd::Calls().empty()) << c.name;
     }
 }
 
-TEST_F(BmpLoaderTest, FilesAreOpenedWithWindowsPathsAndAMissingOneGives12) {
+TEST_F(BmpLoaderTest, FilesAreOpenedWithWindowsPathsAndAMissingOneIsNotOpened) {
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() / ("kvim_bmp_" + std::to_string(getpid()));
     fs::create_directories(folder / "gfx");
@@ -215,8 +215,10 @@ TEST_F(BmpLoaderTest, FilesAreOpenedWithWindowsPathsAndAMissingOneGives12) {
     fs::current_path(folder);
     NDX_Surface surface, missing;
     EXPECT_EQ(surface.LoadBitmap(screen.get(), 1, "gfx\\pic.bmp", false), 0);
-    EXPECT_EQ(missing.LoadBitmap(screen.get(), 1, "gfx\\none.bmp", false), 12);
-    EXPECT_EQ(missing.LoadBitmapFromStream(screen.get(), 1, nullptr, 0, 0, false, 10), 12);
+    EXPECT_EQ(missing.LoadBitmap(screen.get(), 1, "gfx\\none.bmp", false),
+              LoadResult::FileNotOpened);
+    EXPECT_EQ(missing.LoadBitmapFromStream(screen.get(), 1, nullptr, 0, 0, false, 10),
+              LoadResult::FileNotOpened);
     fs::current_path(previous);
     fs::remove_all(folder);
     EXPECT_EQ(surface.Width, 6);
@@ -233,7 +235,7 @@ TEST_F(BmpLoaderTest, ShortReadDecodesOnlyWhatArrived) {
     // The stream claims one byte more than it holds: the pixel rows are one byte short.
     EXPECT_EQ(surface.LoadBitmapFromStream(screen.get(), 1, stream, 0, 0, false,
                                            uint32_t(file.size())),
-              24);
+              SurfaceResult::NotABmp);
     std::fclose(stream);
 }
 

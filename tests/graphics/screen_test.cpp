@@ -27,12 +27,12 @@ class ScreenTest : public DisplayTest {};
 
 }  // namespace
 
-TEST_F(ScreenTest, FlipBeforeAnyDisplayReturns50AndCallsNothing) {
+TEST_F(ScreenTest, FlipBeforeAnyDisplayFindsNoBackSurfaceAndCallsNothing) {
     NDX_Screen screen;
     EXPECT_EQ(screen.DriverCount, 1);
     EXPECT_EQ(screen.Drivers[0].Guid, nullptr);
     dd::ClearCalls();
-    EXPECT_EQ(screen.Flip(), 50);
+    EXPECT_EQ(screen.Flip(), ScreenResult::NoBackSurface);
     EXPECT_TRUE(dd::Calls().empty());
 }
 
@@ -138,7 +138,7 @@ TEST_P(ScreenFlags, ChooseTheArrangementAndCapabilities) {
         EXPECT_EQ(screen->Back->DDSurface, nullptr);
         EXPECT_EQ(Listed(*screen->Surfaces), (std::vector<NDX_Surface*>{screen->Primary}));
         // The primary alone cannot flip.
-        EXPECT_EQ(screen->Flip(), 26);
+        EXPECT_EQ(screen->Flip(), ScreenResult::PresentFailed);
     }
 }
 
@@ -166,23 +166,26 @@ TEST_P(ScreenFailures, ReportTheirCodes) {
     if (result == 0) result = screen->CreateDisplay(0, FakeWindow(), 640, 480, 16);
     EXPECT_EQ(result, GetParam().expected);
     // Nothing is called through a missing surface afterwards.
-    EXPECT_EQ(screen->Flip(), 50);
+    EXPECT_EQ(screen->Flip(), ScreenResult::NoBackSurface);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ScreenFailures,
-                         ::testing::Values(FailureCase{dd::Op::DirectDrawCreate, 1},
-                                           FailureCase{dd::Op::QueryInterface, 1},
-                                           FailureCase{dd::Op::SetCooperativeLevel, 3},
-                                           FailureCase{dd::Op::SetDisplayMode, 2},
-                                           FailureCase{dd::Op::CreateSurface, 4},
-                                           FailureCase{dd::Op::GetAttachedSurface, 5}));
+                         ::testing::Values(
+                             FailureCase{dd::Op::DirectDrawCreate, ScreenResult::NoDirectDraw},
+                             FailureCase{dd::Op::QueryInterface, ScreenResult::NoDirectDraw},
+                             FailureCase{dd::Op::SetCooperativeLevel,
+                                         ScreenResult::CooperativeLevelRefused},
+                             FailureCase{dd::Op::SetDisplayMode, ScreenResult::DisplayModeRefused},
+                             FailureCase{dd::Op::CreateSurface, ScreenResult::NoPrimarySurface},
+                             FailureCase{dd::Op::GetAttachedSurface,
+                                         ScreenResult::BackBufferNotAttached}));
 
 TEST_F(ScreenTest, CreateDisplayWithoutDirectDrawCallsNothing) {
     NDX_Screen screen;
     dd::ClearCalls();
-    EXPECT_EQ(screen.CreateDisplay(0, FakeWindow(), 640, 480, 16), 1);
+    EXPECT_EQ(screen.CreateDisplay(0, FakeWindow(), 640, 480, 16), ScreenResult::NoDirectDraw);
     EXPECT_TRUE(dd::Calls().empty());
-    EXPECT_EQ(screen.Flip(), 50);
+    EXPECT_EQ(screen.Flip(), ScreenResult::NoBackSurface);
 }
 
 TEST_F(ScreenTest, SecondCreateDisplayDetachesEarlierSurfaces) {
@@ -209,18 +212,18 @@ TEST_F(ScreenTest, FlipRestoresALostChainAndPresentsExactlyTwice) {
     EXPECT_EQ(dd::CountCalls(dd::Op::Flip), 2);
     EXPECT_EQ(dd::CountCalls(dd::Op::Restore), 1);
 
-    // Lost again on the retry: 26, and the next Flip tries afresh.
+    // Lost again on the retry: the present fails, and the next Flip tries afresh.
     dd::ClearCalls();
     dd::FailNextCall(dd::Op::Flip, DDERR_SURFACELOST);
     dd::FailNextCall(dd::Op::Flip, DDERR_SURFACELOST);
-    EXPECT_EQ(screen->Flip(), 26);
+    EXPECT_EQ(screen->Flip(), ScreenResult::PresentFailed);
     EXPECT_EQ(dd::CountCalls(dd::Op::Flip), 2);
     EXPECT_EQ(screen->Flip(), 0);
 
     // Any other failure is reported without a retry.
     dd::ClearCalls();
     dd::FailNextCall(dd::Op::Flip, DDERR_SURFACEBUSY);
-    EXPECT_EQ(screen->Flip(), 26);
+    EXPECT_EQ(screen->Flip(), ScreenResult::PresentFailed);
     EXPECT_EQ(dd::CountCalls(dd::Op::Flip), 1);
 }
 

@@ -186,17 +186,17 @@ TEST_F(SurfaceTest, VideoMemoryFallbackIsDrivenByTheBudget) {
     EXPECT_EQ(first.MemoryType, 2);
 }
 
-TEST_F(SurfaceTest, CreateRefusedTwiceReturns6AndLeavesTheListAlone) {
+TEST_F(SurfaceTest, CreateRefusedTwiceIsNotCreatedAndLeavesTheListAlone) {
     NDX_Surface surface;
     dd::FailNextCall(dd::Op::CreateSurface, DDERR_OUTOFVIDEOMEMORY);
     dd::FailNextCall(dd::Op::CreateSurface, DDERR_OUTOFMEMORY);
-    EXPECT_EQ(surface.Create(screen.get(), 1, 8, 8), 6);
+    EXPECT_EQ(surface.Create(screen.get(), 1, 8, 8), SurfaceResult::NotCreated);
     EXPECT_EQ(surface.DDSurface, nullptr);
     EXPECT_EQ(screen->Surfaces->Count, 2);
     // Nothing is called through the missing surface.
     dd::ClearCalls();
-    EXPECT_EQ(surface.Lock(), 7);
-    EXPECT_EQ(surface.Fill(0), 25);
+    EXPECT_EQ(surface.Lock(), SurfaceResult::LockFailed);
+    EXPECT_EQ(surface.Fill(0), SurfaceResult::FillFailed);
     EXPECT_EQ(surface.DrawText("x", 0, 0, 0xFFFFFF), 0);
     EXPECT_NE(surface.Draw(screen->Back, 0, 0), DD_OK);
     EXPECT_TRUE(dd::Calls().empty());
@@ -258,16 +258,21 @@ TEST_P(RestoreAndRetry, CallsTwiceThenReports) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, RestoreAndRetry,
     ::testing::Values(
-        RetryCase{"Lock", dd::Op::Lock, [](NDX_Surface& s, NDX_Surface&) { return s.Lock(); }, 7},
+        RetryCase{"Lock", dd::Op::Lock, [](NDX_Surface& s, NDX_Surface&) { return s.Lock(); },
+                  SurfaceResult::LockFailed},
         RetryCase{"Unlock", dd::Op::Unlock,
-                  [](NDX_Surface& s, NDX_Surface&) { return s.Unlock(); }, 8},
+                  [](NDX_Surface& s, NDX_Surface&) { return s.Unlock(); },
+                  SurfaceResult::UnlockFailed},
         RetryCase{"GetDC", dd::Op::GetDC, [](NDX_Surface& s, NDX_Surface&) { return s.GetDC(); },
-                  9},
+                  SurfaceResult::NoDeviceContext},
         RetryCase{"ReleaseDC", dd::Op::ReleaseDC,
-                  [](NDX_Surface& s, NDX_Surface&) { return s.ReleaseDC(); }, 10},
-        RetryCase{"Fill", dd::Op::Blt, [](NDX_Surface& s, NDX_Surface&) { return s.Fill(5); }, 25},
+                  [](NDX_Surface& s, NDX_Surface&) { return s.ReleaseDC(); },
+                  SurfaceResult::DeviceContextNotReleased},
+        RetryCase{"Fill", dd::Op::Blt, [](NDX_Surface& s, NDX_Surface&) { return s.Fill(5); },
+                  SurfaceResult::FillFailed},
         RetryCase{"FillRect", dd::Op::Blt,
-                  [](NDX_Surface& s, NDX_Surface&) { return s.FillRect(1, 1, 3, 3, 5); }, 25},
+                  [](NDX_Surface& s, NDX_Surface&) { return s.FillRect(1, 1, 3, 3, 5); },
+                  SurfaceResult::FillFailed},
         RetryCase{"DrawRect", dd::Op::BltFast,
                   [](NDX_Surface& s, NDX_Surface& o) { return int(s.Draw(&o, 0, 0)); },
                   int(DDERR_SURFACELOST)}));
@@ -311,7 +316,7 @@ TEST_F(SurfaceTest, ReleaseGivesBackTheLockAndTheDeviceContext) {
 TEST_F(SurfaceTest, PaletteIsRecordedAndHandedToDirectDrawOnlyOnEightBitDisplays) {
     NDX_Surface surface;
     ASSERT_EQ(surface.Create(screen.get(), 1, 8, 8), 0);
-    EXPECT_EQ(surface.SetPalette(nullptr), 35);
+    EXPECT_EQ(surface.SetPalette(nullptr), SurfaceResult::PaletteRefused);
     EXPECT_EQ(surface.Palette, nullptr);
     NDX_Palette palette;
     IDirectDrawPalette* dd_palette = nullptr;
@@ -335,7 +340,7 @@ TEST_F(SurfaceTest, PaletteIsRecordedAndHandedToDirectDrawOnlyOnEightBitDisplays
     EXPECT_EQ(eight.SetPalette(&palette), 0);
     EXPECT_EQ(dd::CountCalls(dd::Op::SetPalette), 2);
     dd::FailNextCall(dd::Op::SetPalette, DDERR_UNSUPPORTED);
-    EXPECT_EQ(eight.SetPalette(&palette), 35);
+    EXPECT_EQ(eight.SetPalette(&palette), SurfaceResult::PaletteRefused);
 }
 
 TEST_F(SurfaceTest, ColourKeyNeedsADirectDrawSurface) {
@@ -357,7 +362,7 @@ TEST_F(SurfaceTest, FillsPassTheirColourAndRefuseRectanglesBeyondTheSurface) {
     ASSERT_EQ(surface.Create(screen.get(), 1, 10, 10), 0);
     ASSERT_EQ(surface.Fill(0x00FF), 0);
     dd::ClearCalls();
-    EXPECT_EQ(surface.FillRect(5, 5, 11, 8, 0xAAAA), 25);
+    EXPECT_EQ(surface.FillRect(5, 5, 11, 8, 0xAAAA), SurfaceResult::FillFailed);
     auto fills = CallsOf(dd::Op::Blt);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].flags, 0x01000400u);

@@ -19,9 +19,9 @@ TEST_F(InputCreate, NoJoystickLeavesUseJoystickFalse) {
     EXPECT_EQ(input.EnumeratedJoystick, nullptr);
 }
 
-TEST_F(InputCreate, FailedDirectInputGives36AndUpdateReadsNothing) {
+TEST_F(InputCreate, FailedDirectInputIsReportedAndUpdateReadsNothing) {
     platform::FailNextDirectInputCreate(E_FAIL);
-    EXPECT_EQ(CreateInput(true, true, true), 36);
+    EXPECT_EQ(CreateInput(true, true, true), InputResult::NoDirectInput);
     EXPECT_EQ(input.DI, nullptr);
     EXPECT_TRUE(input.UseMouse && input.UseKeyboard && input.UseJoystick);
 
@@ -143,13 +143,13 @@ TEST_F(JoystickInput, JoystickFailuresKeepMouseAndKeyboardAndTheJoystickFlag) {
         EngineResult code;
     };
     const Case cases[] = {
-        {"enumeration", InputCall::CreateDevice, -1, 39},
-        {"interface", InputCall::QueryInterface, 0, 40},
-        {"x range", InputCall::SetProperty, 0, 41},
-        {"y range", InputCall::SetProperty, 1, 41},
-        {"x dead zone", InputCall::SetProperty, 2, 41},
-        {"y dead zone", InputCall::SetProperty, 3, 41},
-        {"acquire", InputCall::Acquire, 0, 42},
+        {"enumeration", InputCall::CreateDevice, -1, InputResult::JoystickEnumFailed},
+        {"interface", InputCall::QueryInterface, 0, InputResult::NoJoystickInterface},
+        {"x range", InputCall::SetProperty, 0, InputResult::JoystickPropertiesRefused},
+        {"y range", InputCall::SetProperty, 1, InputResult::JoystickPropertiesRefused},
+        {"x dead zone", InputCall::SetProperty, 2, InputResult::JoystickPropertiesRefused},
+        {"y dead zone", InputCall::SetProperty, 3, InputResult::JoystickPropertiesRefused},
+        {"acquire", InputCall::Acquire, 0, InputResult::JoystickNotAcquired},
     };
     for (const Case& c : cases) {
         for (bool joystick_flag : {false, true}) {

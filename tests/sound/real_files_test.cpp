@@ -200,11 +200,14 @@ TEST(WavCorpus, GoodFilesLoadAndSoundOthersLoadOrFailCleanly) {
                 EXPECT_GT(wav::PeakOf(mix), 0);
             }
         } else {
-            EXPECT_TRUE(result == 0 || result == 18 || result == 19 || result == 23) << result;
+            EXPECT_TRUE(result == 0 || result == SampleResult::NotAWave ||
+                        result == SampleResult::BufferNotCreated ||
+                        result == SampleResult::BufferNotFilled)
+                << result;
             if (result == 0) {
                 EXPECT_EQ(sample.Play(0), 0);
             } else {
-                EXPECT_EQ(sample.Play(0), 20);
+                EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);
             }
         }
         Advance(5000);  // every sound over before the next file

@@ -62,7 +62,7 @@ TEST_F(SampleTest, OneBufferIsNotRestartedWhileItSounds) {
     EXPECT_EQ(index, 0);
     Advance(kToneMs - 1);
     index = -1;
-    EXPECT_EQ(sample.Play(0, &index), 20);
+    EXPECT_EQ(sample.Play(0, &index), SampleResult::NoIdleBuffer);
     EXPECT_EQ(index, -1);
     Advance(1);
     EXPECT_EQ(sample.Play(0, &index), 0);
@@ -77,7 +77,7 @@ TEST_F(SampleTest, ThreeBuffersPlayInTurnThenNoneIsIdle) {
         EXPECT_EQ(sample.Play(0, &index), 0);
         EXPECT_EQ(index, expected);
     }
-    EXPECT_EQ(sample.Play(0), 20);
+    EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);
     Advance(kToneMs);
     EXPECT_EQ(sample.Play(0), 0);
 }
@@ -102,7 +102,7 @@ TEST_F(SampleTest, LostBufferIsRestoredByOnePlayAndPlayedByTheNext) {
     auto& capture = platform::DefaultCaptureAudio();
     capture.StartRecording();
     platform::LoseSoundBuffers();
-    EXPECT_EQ(sample.Play(0), 20);
+    EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);
     int32_t index = -1;
     EXPECT_EQ(sample.Play(0, &index), 0);
     EXPECT_EQ(index, 0);
@@ -116,8 +116,8 @@ TEST_F(SampleTest, BufferThatCannotBeRestoredStaysOutOfUse) {
     ASSERT_EQ(Load(sample, 1), 0);
     platform::LoseSoundBuffers();
     platform::FailNextSoundCall(SoundCall::Restore, DSERR_BUFFERLOST);
-    EXPECT_EQ(sample.Play(0), 20);
-    EXPECT_EQ(sample.Play(0), 20);  // restored by this pass
+    EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);
+    EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);  // restored by this pass
     EXPECT_EQ(sample.Play(0), 0);
 }
 
@@ -137,9 +137,9 @@ TEST_F(SampleTest, FailuresOfTheDeviceGiveTheirCodes) {
         int32_t buffers_made;
     };
     const Case cases[] = {
-        {SoundCall::CreateSoundBuffer, 19, 0},
-        {SoundCall::Lock, 23, 0},
-        {SoundCall::DuplicateSoundBuffer, 19, 1},
+        {SoundCall::CreateSoundBuffer, SampleResult::BufferNotCreated, 0},
+        {SoundCall::Lock, SampleResult::BufferNotFilled, 0},
+        {SoundCall::DuplicateSoundBuffer, SampleResult::BufferNotCreated, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.call));
@@ -151,12 +151,12 @@ TEST_F(SampleTest, FailuresOfTheDeviceGiveTheirCodes) {
         for (int32_t i = 0; i < sample.BufferCount; ++i) made += sample.Buffers[i] != nullptr;
         EXPECT_EQ(made, c.buffers_made);
         // Play uses only the buffers that were made.
-        EXPECT_EQ(sample.Play(0), made ? 0 : 20);
+        EXPECT_EQ(sample.Play(0), made ? 0 : SampleResult::NoIdleBuffer);
     }
     NDX_Sample sample;
     ASSERT_EQ(Load(sample, 1), 0);
     platform::FailNextSoundCall(SoundCall::Play, DSERR_GENERIC);
-    EXPECT_EQ(sample.Play(0), 22);
+    EXPECT_EQ(sample.Play(0), SampleResult::PlayRefused);
 }
 
 TEST_F(SampleTest, ImagesWithoutPlayableContentsFailCleanly) {
@@ -185,7 +185,7 @@ TEST_F(SampleTest, ImagesWithoutPlayableContentsFailCleanly) {
         SCOPED_TRACE(c.name);
         NDX_Sample sample;
         EXPECT_EQ(Load(sample, 1, c.file), c.result);
-        EXPECT_EQ(sample.Play(0), 20);
+        EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);
     }
 }
 
@@ -241,11 +241,11 @@ TEST_F(SampleTest, VolumeAttenuatesInHundredthsOfADecibel) {
     EXPECT_NEAR(wav::PeakOf(capture.Recorded()), 20000 * std::pow(10.0, -600 / 2000.0), 1);
 }
 
-TEST_F(SampleTest, MissingFileGives12AndLaterPlays20) {
+TEST_F(SampleTest, MissingFileIsNotOpenedAndLaterPlaysFindNoIdleBuffer) {
     NDX_Sample sample;
-    EXPECT_EQ(sample.LoadWave(&sound, "no\\such\\file.wav", 1), 12);
+    EXPECT_EQ(sample.LoadWave(&sound, "no\\such\\file.wav", 1), LoadResult::FileNotOpened);
     EXPECT_EQ(sample.Sound, &sound);
-    EXPECT_EQ(sample.Play(0), 20);
+    EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);
 }
 
 int OpenDescriptors() {
@@ -269,28 +269,29 @@ TEST_F(SampleTest, LoadsFilesByWindowsPathsAndClosesThem) {
     EXPECT_EQ(sample.DataSize, 4410u);
     EXPECT_EQ(sample.Play(0), 0);
     NDX_Sample text;
-    EXPECT_EQ(text.LoadWave(&sound, (windows_dir + "text.wav").c_str(), 1), 18);
+    EXPECT_EQ(text.LoadWave(&sound, (windows_dir + "text.wav").c_str(), 1), SampleResult::NotAWave);
     EXPECT_EQ(OpenDescriptors(), open_before);
 }
 
-TEST(SoundDevice, WithoutADeviceEverythingAnswers51) {
+TEST(SoundDevice, WithoutADeviceEverythingAnswersNoSoundDevice) {
     platform::UseNoAudio();
     NDX_Sound sound;
-    EXPECT_EQ(sound.Create(Window()), 16);
+    EXPECT_EQ(sound.Create(Window()), SoundResult::NoDevice);
     EXPECT_EQ(sound.DSound, nullptr);
     NDX_Sample sample;
-    EXPECT_EQ(sample.LoadWave(&sound, "sfx\\bah\\bah0.wav", 1), 51);
-    EXPECT_EQ(sample.LoadWaveFromMemory(&sound, kTone.data(), 1, int32_t(kTone.size())), 51);
-    EXPECT_EQ(sample.Play(0), 51);
+    EXPECT_EQ(sample.LoadWave(&sound, "sfx\\bah\\bah0.wav", 1), SampleResult::NoSoundDevice);
+    EXPECT_EQ(sample.LoadWaveFromMemory(&sound, kTone.data(), 1, int32_t(kTone.size())),
+              SampleResult::NoSoundDevice);
+    EXPECT_EQ(sample.Play(0), SampleResult::NoSoundDevice);
     NDX_Sample never_loaded;
-    EXPECT_EQ(never_loaded.Play(0), 51);
+    EXPECT_EQ(never_loaded.Play(0), SampleResult::NoSoundDevice);
     platform::UseCaptureAudio();
 }
 
-TEST(SoundDevice, RefusedCooperativeLevelGives17AndNoDevice) {
+TEST(SoundDevice, RefusedCooperativeLevelIsReportedAndLeavesNoDevice) {
     platform::FailNextSoundCall(SoundCall::SetCooperativeLevel, DSERR_GENERIC);
     NDX_Sound sound;
-    EXPECT_EQ(sound.Create(Window()), 17);
+    EXPECT_EQ(sound.Create(Window()), SoundResult::CooperativeLevelRefused);
     EXPECT_EQ(sound.DSound, nullptr);
     EXPECT_EQ(sound.Create(Window()), 0);
     EXPECT_NE(sound.DSound, nullptr);

@@ -39,7 +39,7 @@ void PlayToneToTheEnd() {
     std::vector<uint8_t> tone = wav::Pcm(1, 22050, 16, 2205);
     ASSERT_EQ(sample.LoadWaveFromMemory(&sound, tone.data(), 1, int32_t(tone.size())), 0);
     ASSERT_EQ(sample.Play(0), 0);
-    EXPECT_EQ(sample.Play(0), 20);
+    EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);
     DWORD status = DSBSTATUS_PLAYING;
     for (int i = 0; i < 1000 && status != 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -71,9 +71,9 @@ TEST_F(SdlAudioTest, DummyDriverPlaysWithoutOutput) {
 TEST_F(SdlAudioTest, NoAudioDeviceMeansNoSoundObject) {
     UseDriver("no-such-driver");
     NDX_Sound sound;
-    EXPECT_EQ(sound.Create(Window()), 16);
+    EXPECT_EQ(sound.Create(Window()), SoundResult::NoDevice);
     NDX_Sample sample;
-    EXPECT_EQ(sample.LoadWave(&sound, "sfx\\bah\\bah0.wav", 1), 51);
+    EXPECT_EQ(sample.LoadWave(&sound, "sfx\\bah\\bah0.wav", 1), SampleResult::NoSoundDevice);
 }
 
 }  // namespace
