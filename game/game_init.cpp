@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/data_files.h"
 #include "game/engine_objects.h"
 #include "game/game_frame.h"
 #include "game/random.h"
@@ -29,9 +30,12 @@ struct PictureAsset {
 };
 
 const PictureAsset kPictures[] = {
-    {"gfx\\cur.bmp", &CursorPic},     {"gfx\\niz.bmp", &PanelPic},
-    {"gfx\\fon.bmp", &BackgroundPic}, {"gfx\\bah.bmp", &WeaponPic},
-    {"kvim.bmp", &FacesPic},          {"gfx\\blood.bmp", &BloodPic},
+    {DataFiles::CursorPic.GamePath, &CursorPic},
+    {DataFiles::PanelPic.GamePath, &PanelPic},
+    {DataFiles::BackgroundPic.GamePath, &BackgroundPic},
+    {DataFiles::WeaponPic.GamePath, &WeaponPic},
+    {DataFiles::FacesPic.GamePath, &FacesPic},
+    {DataFiles::BloodPic.GamePath, &BloodPic},
 };
 
 struct SoundAsset {
@@ -40,11 +44,15 @@ struct SoundAsset {
 };
 
 const SoundAsset kSounds[] = {
-    {"sfx\\bah\\bah0.wav", &ShotSamples[0]},  {"sfx\\bah\\bah1.wav", &ShotSamples[1]},
-    {"sfx\\bah\\bah2.wav", &ShotSamples[2]},  {"sfx\\mus\\mus0.wav", &MusicSamples[0]},
-    {"sfx\\mus\\mus1.wav", &MusicSamples[1]}, {"sfx\\mus\\mus2.wav", &MusicSamples[2]},
-    {"sfx\\Die\\Die0.wav", &HitSamples[0]},   {"sfx\\Die\\Die1.wav", &HitSamples[1]},
-    {"sfx\\Die\\Die2.wav", &HitSamples[2]},
+    {DataFiles::ShotSample0.GamePath, &ShotSamples[0]},
+    {DataFiles::ShotSample1.GamePath, &ShotSamples[1]},
+    {DataFiles::ShotSample2.GamePath, &ShotSamples[2]},
+    {DataFiles::MusicSample0.GamePath, &MusicSamples[0]},
+    {DataFiles::MusicSample1.GamePath, &MusicSamples[1]},
+    {DataFiles::MusicSample2.GamePath, &MusicSamples[2]},
+    {DataFiles::HitSample0.GamePath, &HitSamples[0]},
+    {DataFiles::HitSample1.GamePath, &HitSamples[1]},
+    {DataFiles::HitSample2.GamePath, &HitSamples[2]},
 };
 
 const char* LoadFailure(EngineResult code) {

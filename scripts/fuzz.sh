@@ -25,12 +25,13 @@ if [ ! -f "$seeds/.done" ]; then
   rm -rf "$seeds"
   mkdir -p "$seeds"
   assets="$build/fuzz/seeds/assets"
-  [ -f "$assets/kvim.bmp" ] || "$build/tools/assetgen/kvim3-assetgen" "$assets" >/dev/null
-  # Long sounds are cut: the reader must cope with chunks that run past the data anyway.
+  "$build/tools/assetgen/kvim3-assetgen" "$assets" >/dev/null
+  # The game's own pictures or sounds. Long sounds are cut: the reader must cope with chunks
+  # that run past the data anyway.
+  for f in $(find "$assets" -name "*.$reader"); do
+    head -c 65536 "$f" >"$seeds/asset-$(basename "$f")"
+  done
   if [ "$reader" = bmp ]; then
-    for f in "$assets"/kvim.bmp "$assets"/gfx/*.bmp; do
-      head -c 65536 "$f" >"$seeds/asset-$(basename "$f")"
-    done
     convert rose: -colors 256 -type Palette -compress None BMP3:"$seeds/im-pal8.bmp"
     convert rose: -crop 33x17+5+5 +repage -colors 40 -type Palette -compress None \
       BMP3:"$seeds/im-pal8-odd.bmp"
@@ -42,9 +43,6 @@ if [ ! -f "$seeds/.done" ]; then
     convert rose: -type TrueColor BMP3:"$seeds/im-rgb24.bmp"
     convert rose: -crop 63x17+2+2 +repage -type TrueColor BMP3:"$seeds/im-rgb24-odd.bmp"
   else
-    for f in "$assets"/sfx/*/*.wav; do
-      head -c 65536 "$f" >"$seeds/asset-$(basename "$f")"
-    done
     sox -n -r 11025 -c 1 -b 8 -e unsigned-integer "$seeds/sox-u8-mono.wav" synth 0.1 sine 440
     sox -n -r 22050 -c 2 -b 8 -e unsigned-integer "$seeds/sox-u8-stereo.wav" synth 0.05 sine 300
     sox -n -r 44100 -c 2 -b 16 -e signed-integer "$seeds/sox-s16-stereo.wav" synth 0.05 sine 440

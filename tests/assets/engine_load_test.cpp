@@ -10,6 +10,7 @@
 #include "engine/graphics/ndx_surface.h"
 #include "engine/sound/ndx_sample.h"
 #include "engine/sound/ndx_sound.h"
+#include "game/data_files.h"
 #include "pictures.h"
 #include "platform/ddraw/ddraw_faults.h"
 
@@ -52,12 +53,12 @@ TEST(EngineLoad, EveryPictureLoadsOntoTheGamesDisplayAsDrawn) {
     int width, height;
     std::vector<uint16_t> expected;
   } pictures[] = {
-      {"gfx/cur.bmp", 32, 32, Expected(assetgen::MakeCrosshair())},
-      {"gfx/niz.bmp", 704, 40, Expected(assetgen::MakePanel())},
-      {"gfx/fon.bmp", 640, 480, Expected(assetgen::MakeBackground())},
-      {"gfx/bah.bmp", 270, 140, Expected(assetgen::MakeWeapons())},
-      {"kvim.bmp", 120, 90, Expected(assetgen::MakeFaces())},
-      {"gfx/blood.bmp", 32, 32, Expected(assetgen::MakeBlood())},
+      {DataFiles::CursorPic.Path, 32, 32, Expected(assetgen::MakeCrosshair())},
+      {DataFiles::PanelPic.Path, 704, 40, Expected(assetgen::MakePanel())},
+      {DataFiles::BackgroundPic.Path, 640, 480, Expected(assetgen::MakeBackground())},
+      {DataFiles::WeaponPic.Path, 270, 140, Expected(assetgen::MakeWeapons())},
+      {DataFiles::FacesPic.Path, 120, 90, Expected(assetgen::MakeFaces())},
+      {DataFiles::BloodPic.Path, 32, 32, Expected(assetgen::MakeBlood())},
   };
   for (const auto& p : pictures) {
     SCOPED_TRACE(p.path);
@@ -74,12 +75,13 @@ TEST(EngineLoad, EveryPictureLoadsOntoTheGamesDisplayAsDrawn) {
 TEST(EngineLoad, EverySoundLoadsOntoTheSoundDevice) {
   NDX_Sound sound;
   ASSERT_EQ(sound.Create(Window()), 0);
-  for (const char* path : {"sfx/bah/bah0.wav", "sfx/bah/bah1.wav", "sfx/bah/bah2.wav", "sfx/mus/mus0.wav",
-                           "sfx/mus/mus1.wav", "sfx/mus/mus2.wav", "sfx/Die/Die0.wav", "sfx/Die/Die1.wav",
-                           "sfx/Die/Die2.wav"}) {
-    SCOPED_TRACE(path);
+  for (const DataFile& wav :
+       {DataFiles::ShotSample0, DataFiles::ShotSample1, DataFiles::ShotSample2, DataFiles::MusicSample0,
+        DataFiles::MusicSample1, DataFiles::MusicSample2, DataFiles::HitSample0, DataFiles::HitSample1,
+        DataFiles::HitSample2}) {
+    SCOPED_TRACE(wav.Path);
     NDX_Sample sample;
-    const auto file = asset_test::DataDir() / path;
+    const auto file = asset_test::DataDir() / wav.Path;
     ASSERT_EQ(sample.LoadWave(&sound, file.string().c_str(), 1), 0);
     EXPECT_EQ(sample.DataSize + 44, asset_test::ReadFile(file).size() - (sample.DataSize & 1));
     EXPECT_EQ(sample.Play(0), 0);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "asset_test_util.h"
+#include "game/data_files.h"
 #include "pictures.h"
 
 namespace {
@@ -20,8 +21,9 @@ struct PictureSpec {
 };
 
 const PictureSpec kPictures[] = {
-    {"gfx/fon.bmp", 640, 480, 8, 1}, {"kvim.bmp", 120, 90, 8, 0},   {"gfx/cur.bmp", 32, 32, 8, 0},
-    {"gfx/bah.bmp", 270, 140, 24, 0}, {"gfx/niz.bmp", 704, 40, 8, 0}, {"gfx/blood.bmp", 32, 32, 8, 0},
+    {DataFiles::BackgroundPic.Path, 640, 480, 8, 1}, {DataFiles::FacesPic.Path, 120, 90, 8, 0},
+    {DataFiles::CursorPic.Path, 32, 32, 8, 0},       {DataFiles::WeaponPic.Path, 270, 140, 24, 0},
+    {DataFiles::PanelPic.Path, 704, 40, 8, 0},       {DataFiles::BloodPic.Path, 32, 32, 8, 0},
 };
 
 TEST(Pictures, HeadersGiveTheSizeAndEncodingTheGameNeeds) {
@@ -67,12 +69,12 @@ std::vector<uint8_t> Intended(const RgbaImage& image) {
 
 TEST(Pictures, ImageMagickDecodesEachFileToTheGeneratorsPixels) {
   const std::pair<const char*, std::function<std::vector<uint8_t>()>> cases[] = {
-      {"gfx/fon.bmp", [] { return Intended(assetgen::MakeBackground()); }},
-      {"kvim.bmp", [] { return Intended(assetgen::MakeFaces()); }},
-      {"gfx/cur.bmp", [] { return Intended(assetgen::MakeCrosshair()); }},
-      {"gfx/bah.bmp", [] { return Intended(assetgen::MakeWeapons()); }},
-      {"gfx/niz.bmp", [] { return Intended(assetgen::MakePanel()); }},
-      {"gfx/blood.bmp", [] { return Intended(assetgen::MakeBlood()); }},
+      {DataFiles::BackgroundPic.Path, [] { return Intended(assetgen::MakeBackground()); }},
+      {DataFiles::FacesPic.Path, [] { return Intended(assetgen::MakeFaces()); }},
+      {DataFiles::CursorPic.Path, [] { return Intended(assetgen::MakeCrosshair()); }},
+      {DataFiles::WeaponPic.Path, [] { return Intended(assetgen::MakeWeapons()); }},
+      {DataFiles::PanelPic.Path, [] { return Intended(assetgen::MakePanel()); }},
+      {DataFiles::BloodPic.Path, [] { return Intended(assetgen::MakeBlood()); }},
   };
   for (const auto& [path, intended] : cases) {
     SCOPED_TRACE(path);

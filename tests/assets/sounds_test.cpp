@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "asset_test_util.h"
+#include "game/data_files.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ struct SoundSpec {
 };
 
 const SoundSpec kSounds[] = {
-    {"sfx/bah/bah0.wav", 22050, 16, 1, 0.1, 1.0}, {"sfx/bah/bah1.wav", 11025, 8, 1, 0.1, 1.0},
-    {"sfx/bah/bah2.wav", 44100, 16, 2, 0.1, 1.0}, {"sfx/Die/Die0.wav", 22050, 16, 1, 0.1, 1.0},
-    {"sfx/Die/Die1.wav", 11025, 8, 1, 0.1, 1.0},  {"sfx/Die/Die2.wav", 44100, 16, 2, 0.1, 1.0},
-    {"sfx/mus/mus0.wav", 44100, 16, 2, 30, 60},   {"sfx/mus/mus1.wav", 22050, 16, 1, 30, 60},
-    {"sfx/mus/mus2.wav", 44100, 16, 2, 30, 60},
+    {DataFiles::ShotSample0.Path, 22050, 16, 1, 0.1, 1.0},  {DataFiles::ShotSample1.Path, 11025, 8, 1, 0.1, 1.0},
+    {DataFiles::ShotSample2.Path, 44100, 16, 2, 0.1, 1.0},  {DataFiles::HitSample0.Path, 22050, 16, 1, 0.1, 1.0},
+    {DataFiles::HitSample1.Path, 11025, 8, 1, 0.1, 1.0},    {DataFiles::HitSample2.Path, 44100, 16, 2, 0.1, 1.0},
+    {DataFiles::MusicSample0.Path, 44100, 16, 2, 30, 60},   {DataFiles::MusicSample1.Path, 22050, 16, 1, 30, 60},
+    {DataFiles::MusicSample2.Path, 44100, 16, 2, 30, 60},
 };
 
 struct Wav {
@@ -97,7 +98,9 @@ TEST(Sounds, MusicLoopsOnAWholeBar) {
     const char* path;
     double bpm;
     int bars;
-  } pieces[] = {{"sfx/mus/mus0.wav", 140, 32}, {"sfx/mus/mus1.wav", 118, 24}, {"sfx/mus/mus2.wav", 160, 32}};
+  } pieces[] = {{DataFiles::MusicSample0.Path, 140, 32},
+                {DataFiles::MusicSample1.Path, 118, 24},
+                {DataFiles::MusicSample2.Path, 160, 32}};
   for (const auto& p : pieces) {
     SCOPED_TRACE(p.path);
     const Wav w = Parse(asset_test::ReadFile(asset_test::DataDir() / p.path));

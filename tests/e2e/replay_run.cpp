@@ -6,13 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/data_files.h"
+
 namespace fs = std::filesystem;
 
 void ReplayTest::SetUp() {
     work_ = fs::temp_directory_path() / ("kvim-e2e-" + std::to_string(::getpid()));
     data_ = work_ / "data";
     fs::create_directories(data_);
-    for (const char* entry : {"gfx", "sfx", "kvim.bmp"})
+    for (const char* entry : DataFiles::Entries)
         fs::create_symlink(fs::path(KVIM_DATA_DIR) / entry, data_ / entry);
 }
 

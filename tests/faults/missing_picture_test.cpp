@@ -2,6 +2,7 @@
 // naming the file and the cause, and a failing exit status; no frame is shown.
 #include <fstream>
 
+#include "game/data_files.h"
 #include "tests/support/game_run.h"
 #include "platform/host/host.h"
 
@@ -40,12 +41,14 @@ private:
 enum class Damage { Missing, Cut, NotABmp, FourBitsPerPixel };
 
 struct PictureCase {
-    const char* path;  // as the game names it
+    DataFile file;
     Damage damage;
     const char* cause;  // in the stderr line
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.path << " (" << c.cause << ")"; }
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.file.GamePath << " (" << c.cause << ")";
+}
 
 std::vector<uint8_t> Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -56,12 +59,9 @@ class BrokenPicture : public GameRun, public testing::WithParamInterface<Picture
 
 TEST_P(BrokenPicture, StopsStartUpWithTheDialogAndTheFileNamed) {
     const PictureCase& c = GetParam();
-    std::string unix_path = c.path;
-    for (char& ch : unix_path)
-        if (ch == '\\') ch = '/';
-    fs::path file = dir_ / unix_path;
+    fs::path file = dir_ / c.file.Path;
     // Replace the linked folder (or file) by a copy that can be damaged.
-    fs::path linked = *fs::path(unix_path).begin();
+    fs::path linked = *fs::path(c.file.Path).begin();
     fs::remove(dir_ / linked);
     fs::copy(fs::path(KVIM_DATA_DIR) / linked, dir_ / linked, fs::copy_options::recursive);
     std::vector<uint8_t> bytes = Bytes(file);
@@ -85,25 +85,26 @@ TEST_P(BrokenPicture, StopsStartUpWithTheDialogAndTheFileNamed) {
     EXPECT_NE(status, 0);
     EXPECT_TRUE(frames_.empty());
     EXPECT_EQ(host.dialogs, std::vector<std::string>{"Error|Error init application"});
-    std::string line = std::string("kvim3: ") + c.path + ": " + c.cause;
+    std::string line = std::string("kvim3: ") + c.file.GamePath + ": " + c.cause;
     EXPECT_EQ(err.rfind(line, 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // that line and the dialog's
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, BrokenPicture,
-    testing::Values(PictureCase{"gfx\\cur.bmp", Damage::Missing, "the file cannot be opened"},
-                    PictureCase{"gfx\\niz.bmp", Damage::Missing, "the file cannot be opened"},
-                    PictureCase{"gfx\\fon.bmp", Damage::Missing, "the file cannot be opened"},
-                    PictureCase{"gfx\\bah.bmp", Damage::Missing, "the file cannot be opened"},
-                    PictureCase{"kvim.bmp", Damage::Missing, "the file cannot be opened"},
-                    PictureCase{"gfx\\blood.bmp", Damage::Missing, "the file cannot be opened"},
-                    PictureCase{"gfx\\fon.bmp", Damage::Cut, "not a BMP picture"},
-                    PictureCase{"kvim.bmp", Damage::NotABmp, "not a BMP picture"},
-                    PictureCase{"gfx\\niz.bmp", Damage::FourBitsPerPixel, "not a BMP picture"}),
+    testing::Values(
+        PictureCase{DataFiles::CursorPic, Damage::Missing, "the file cannot be opened"},
+        PictureCase{DataFiles::PanelPic, Damage::Missing, "the file cannot be opened"},
+        PictureCase{DataFiles::BackgroundPic, Damage::Missing, "the file cannot be opened"},
+        PictureCase{DataFiles::WeaponPic, Damage::Missing, "the file cannot be opened"},
+        PictureCase{DataFiles::FacesPic, Damage::Missing, "the file cannot be opened"},
+        PictureCase{DataFiles::BloodPic, Damage::Missing, "the file cannot be opened"},
+        PictureCase{DataFiles::BackgroundPic, Damage::Cut, "not a BMP picture"},
+        PictureCase{DataFiles::FacesPic, Damage::NotABmp, "not a BMP picture"},
+        PictureCase{DataFiles::PanelPic, Damage::FourBitsPerPixel, "not a BMP picture"}),
     [](const testing::TestParamInfo<PictureCase>& info) {
         std::string name = std::to_string(info.index) + "_";
-        for (const char* p = info.param.path; *p; ++p)
+        for (const char* p = info.param.file.GamePath; *p; ++p)
             name += std::isalnum(uint8_t(*p)) ? *p : '_';
         return name;
     });

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,7 +26,7 @@ TEST(NoDisplay, TheProgramSaysSoInOneLineAndFails) {
     ASSERT_TRUE(fs::exists(program)) << program;
     fs::path dir = fs::temp_directory_path() / ("kvim-nodisplay-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    for (const char* entry : {"gfx", "sfx", "kvim.bmp"})
+    for (const char* entry : DataFiles::Entries)
         fs::create_symlink(fs::path(KVIM_DATA_DIR) / entry, dir / entry);
 
     struct Case {

@@ -13,8 +13,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 for f in bin/kvim3 libexec/kvim3/kvim3; do
   [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
 done
-for f in gfx/cur.bmp gfx/niz.bmp gfx/fon.bmp gfx/bah.bmp gfx/blood.bmp kvim.bmp \
-         sfx/bah/bah0.wav sfx/mus/mus2.wav sfx/Die/Die1.wav; do
+for f in $(data_files); do
   cmp -s "$prefix/share/kvim3/$f" "$build/data/$f" || fail "share/kvim3/$f is not the generated file"
 done
 desktop=$prefix/share/applications/kvim3.desktop
@@ -45,7 +44,7 @@ pids+=($game_pid)
 find_window '^Kvim3$' >/dev/null
 expect_window_rect Kvim3 "0 0 1280 720"
 expect_active Kvim3
-for entry in gfx sfx kvim.bmp; do
+for entry in $(data_entries); do
   [ -L "$folder/$entry" ] && [ -e "$folder/$entry" ] || fail "$folder/$entry is not a working link"
 done
 [ "$(readlink -f "/proc/$game_pid/cwd")" = "$(readlink -f "$folder")" ] ||

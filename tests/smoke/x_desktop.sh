@@ -50,11 +50,18 @@ find_window() {
   fail "no window named '$1' appeared"
 }
 
+# The game's data files (their paths in its data folder), from the game's one list of them, and
+# what the data folder holds at its top.
+data_list="$(dirname "${BASH_SOURCE[0]}")/../../game/data_files.txt"
+[ -s "$data_list" ] || fail "no list of the game's data files at $data_list"
+data_files() { awk '!/^#/ && NF { print $2 }' "$data_list"; }
+data_entries() { data_files | cut -d/ -f1 | sort -u; }
+
 # start_game GAME DATA_DIR: the game in a scratch folder holding links to the data, its output
 # in game.log. Sets game_pid and returns once the game's window exists.
 start_game() {
   mkdir "$work/run"
-  for entry in gfx sfx kvim.bmp; do ln -s "$2/$entry" "$work/run/$entry"; done
+  for entry in $(data_entries); do ln -s "$2/$entry" "$work/run/$entry"; done
   (cd "$work/run" && exec "$1") >"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=($game_pid)

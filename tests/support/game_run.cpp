@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "game/data_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -47,7 +49,7 @@ void GameRun::SetUp() {
     dir_ = fs::temp_directory_path() / ("kvim-run-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const char* entry : {"gfx", "sfx", "kvim.bmp"})
+    for (const char* entry : DataFiles::Entries)
         fs::create_symlink(fs::path(KVIM_DATA_DIR) / entry, dir_ / entry);
     old_ = fs::current_path();
     fs::current_path(dir_);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "bmp_writer.h"
+#include "game/data_files.h"
 #include "pictures.h"
 #include "sounds.h"
 
@@ -21,21 +22,21 @@ std::function<std::vector<uint8_t>()> Wav(Sound (*make)(int), int i) {
 
 std::vector<Asset> AssetSet() {
   return {
-      {"gfx/cur.bmp", [] { return EncodeBmp8(MakeCrosshair()); }},
-      {"gfx/niz.bmp", [] { return EncodeBmp8(MakePanel()); }},
-      {"gfx/fon.bmp", [] { return EncodeBmpRle8(MakeBackground()); }},
-      {"gfx/bah.bmp", [] { return EncodeBmp24(MakeWeapons()); }},
-      {"kvim.bmp", [] { return EncodeBmp8(MakeFaces()); }},
-      {"gfx/blood.bmp", [] { return EncodeBmp8(MakeBlood()); }},
-      {"sfx/bah/bah0.wav", Wav(MakeShot, 0)},
-      {"sfx/bah/bah1.wav", Wav(MakeShot, 1)},
-      {"sfx/bah/bah2.wav", Wav(MakeShot, 2)},
-      {"sfx/mus/mus0.wav", Wav(MakeMusic, 0)},
-      {"sfx/mus/mus1.wav", Wav(MakeMusic, 1)},
-      {"sfx/mus/mus2.wav", Wav(MakeMusic, 2)},
-      {"sfx/Die/Die0.wav", Wav(MakeHit, 0)},
-      {"sfx/Die/Die1.wav", Wav(MakeHit, 1)},
-      {"sfx/Die/Die2.wav", Wav(MakeHit, 2)},
+      {DataFiles::CursorPic.Path, [] { return EncodeBmp8(MakeCrosshair()); }},
+      {DataFiles::PanelPic.Path, [] { return EncodeBmp8(MakePanel()); }},
+      {DataFiles::BackgroundPic.Path, [] { return EncodeBmpRle8(MakeBackground()); }},
+      {DataFiles::WeaponPic.Path, [] { return EncodeBmp24(MakeWeapons()); }},
+      {DataFiles::FacesPic.Path, [] { return EncodeBmp8(MakeFaces()); }},
+      {DataFiles::BloodPic.Path, [] { return EncodeBmp8(MakeBlood()); }},
+      {DataFiles::ShotSample0.Path, Wav(MakeShot, 0)},
+      {DataFiles::ShotSample1.Path, Wav(MakeShot, 1)},
+      {DataFiles::ShotSample2.Path, Wav(MakeShot, 2)},
+      {DataFiles::MusicSample0.Path, Wav(MakeMusic, 0)},
+      {DataFiles::MusicSample1.Path, Wav(MakeMusic, 1)},
+      {DataFiles::MusicSample2.Path, Wav(MakeMusic, 2)},
+      {DataFiles::HitSample0.Path, Wav(MakeHit, 0)},
+      {DataFiles::HitSample1.Path, Wav(MakeHit, 1)},
+      {DataFiles::HitSample2.Path, Wav(MakeHit, 2)},
   };
 }
 

@@ -4,11 +4,11 @@
 
 namespace assetgen {
 
-IndexedImage MakeBackground();  // gfx/fon.bmp: 640x480 landscape, three horizon bands
-IndexedImage MakeFaces();       // kvim.bmp: near 60x90, middle 40x60, far 20x40, side by side
-IndexedImage MakeCrosshair();   // gfx/cur.bmp: 32x32, aiming point at (16, 16)
-RgbaImage MakeWeapons();        // gfx/bah.bmp: 3x2 cells of 90x70, row 1 firing
-IndexedImage MakePanel();       // gfx/niz.bmp: 640x40 panel and a 64x40 band marker
-IndexedImage MakeBlood();       // gfx/blood.bmp: a splash, loaded but never drawn
+IndexedImage MakeBackground();  // 640x480 landscape, three horizon bands
+IndexedImage MakeFaces();       // near 60x90, middle 40x60, far 20x40, side by side
+IndexedImage MakeCrosshair();   // 32x32, aiming point at (16, 16)
+RgbaImage MakeWeapons();        // 3x2 cells of 90x70, row 1 firing
+IndexedImage MakePanel();       // 640x40 panel and a 64x40 band marker
+IndexedImage MakeBlood();       // a splash, loaded but never drawn
 
 }  // namespace assetgen

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data_files.h"
 #include "platform/ddraw/ddraw_faults.h"
 #include "platform/dsound/sound_faults.h"
 #include "tools/replay/replay.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     fs::path source = fs::absolute(data, ec);
     fs::path work = fs::temp_directory_path() / ("kvim3-soak-" + std::to_string(::getpid()));
     fs::create_directories(work, ec);
-    for (const char* entry : {"gfx", "sfx", "kvim.bmp"}) {
+    for (const char* entry : DataFiles::Entries) {
         if (!fs::exists(source / entry)) {
             std::fprintf(stderr, "kvim3-soak: %s is missing from the data folder %s\n", entry,
                          data.c_str());
