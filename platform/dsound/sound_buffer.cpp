@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dsound/mix_format.h"
 #include "platform/dsound/sound_faults.h"
-#include "platform/sdl/sdl_audio.h"
 
 namespace platform {
 
