@@ -2,6 +2,7 @@
 
 #include <wayland-client.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -15,6 +16,11 @@ const wl_registry_listener kListener = {Global, GlobalRemove};
 }  // namespace
 
 bool WaylandCompositorWithoutSeat() {
+    // Without a runtime folder a socket name leads nowhere; libwayland would only add a line
+    // of its own to the one SDL's attempt gives.
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!(socket && socket[0] == '/') && !(runtime && runtime[0])) return false;
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return false;
     bool seen_seat = false;
