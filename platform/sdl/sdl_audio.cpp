@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <memory>
 
 #include "platform/dsound/audio_device.h"
@@ -75,31 +74,5 @@ std::shared_ptr<AudioDevice> OpenSdlAudio() {
 }  // namespace
 
 void UseSdlAudio() { SetAudioDeviceOpener(OpenSdlAudio); }
-
-bool ConvertToMixFormat(const WAVEFORMATEX& format, const uint8_t* bytes, size_t size,
-                        std::vector<int16_t>& out) {
-    if (format.wBitsPerSample != 8 && format.wBitsPerSample != 16) return false;
-    SDL_AudioFormat source = format.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    size_t frame_bytes = size_t(format.nChannels) * (format.wBitsPerSample / 8);
-    if (frame_bytes == 0 || frame_bytes != format.nBlockAlign) return false;
-    size_t frames = size / frame_bytes;
-    out.clear();
-    if (frames == 0) return true;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, source, Uint8(format.nChannels), int(format.nSamplesPerSec),
-                          AUDIO_S16SYS, kMixChannels, kMixRate) < 0)
-        return false;
-    // SDL converts in place with int lengths.
-    if (frames * frame_bytes > size_t(INT32_MAX) / size_t(cvt.len_mult)) return false;
-    cvt.len = int(frames * frame_bytes);
-    std::vector<Uint8> work(size_t(cvt.len) * size_t(cvt.len_mult));
-    std::memcpy(work.data(), bytes, size_t(cvt.len));
-    cvt.buf = work.data();
-    if (SDL_ConvertAudio(&cvt) != 0) return false;
-    out.resize(size_t(cvt.len_cvt) / sizeof(int16_t));
-    // A few frames at a high rate can resample to none: then there is nothing to copy.
-    if (!out.empty()) std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
-    return true;
-}
 
 }  // namespace platform
