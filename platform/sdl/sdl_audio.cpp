@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <memory>
-
-#include "platform/dsound/audio_device.h"
+#include "platform/dsound/output_audio.h"
 
 namespace platform {
 
@@ -12,21 +10,24 @@ namespace {
 // 512 frames at 44.1 kHz is 11.6 ms per callback: a sound starts well within 30 ms of Play.
 constexpr Uint16 kDeviceFrames = 512;
 
-class SdlAudioDevice final : public AudioDevice {
+class SdlAudioOutput final : public AudioOutput {
 public:
-    ~SdlAudioDevice() override {
-        Close();
+    explicit SdlAudioOutput(int channels, FillAudio fill)
+        : channels_(channels), fill_(std::move(fill)) {}
+
+    ~SdlAudioOutput() override {
+        if (id_ != 0) SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool Open() {
+    bool Open(int rate) {
         SDL_AudioSpec want{};
-        want.freq = kMixRate;
+        want.freq = rate;
         want.format = AUDIO_S16SYS;
-        want.channels = kMixChannels;
+        want.channels = Uint8(channels_);
         want.samples = kDeviceFrames;
         want.callback = Callback;
-        want.userdata = &mixer_;
+        want.userdata = this;
         // No changes allowed: SDL converts to whatever the hardware wants.
         id_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (id_ == 0) return false;
@@ -34,45 +35,29 @@ public:
         return true;
     }
 
-    void Update() override {
-        // A device that was unplugged or failed stops for good; its buffers are lost.
-        if (id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) {
-            Close();
-            mixer_.LoseAll();
-        }
-    }
-
-    bool Available() override {
-        Update();
-        return id_ != 0 || Open();
-    }
+    bool Stopped() override { return SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
 
 private:
-    static void SDLCALL Callback(void* mixer, Uint8* stream, int len) {
-        static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
-                                        size_t(len) / (kMixChannels * sizeof(int16_t)));
+    static void SDLCALL Callback(void* self, Uint8* stream, int len) {
+        auto* output = static_cast<SdlAudioOutput*>(self);
+        output->fill_(reinterpret_cast<int16_t*>(stream),
+                      size_t(len) / (size_t(output->channels_) * sizeof(int16_t)));
     }
 
-    void Close() {
-        if (id_ != 0) SDL_CloseAudioDevice(id_);
-        id_ = 0;
-    }
-
+    int channels_;
+    FillAudio fill_;
     SDL_AudioDeviceID id_ = 0;
 };
-
-std::shared_ptr<AudioDevice> OpenSdlAudio() {
-    // Every DirectSound object shares the one open device.
-    static std::weak_ptr<SdlAudioDevice> live;
-    if (auto device = live.lock()) return device;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    auto device = std::make_shared<SdlAudioDevice>();  // quits the subsystem when it goes
-    if (!device->Open()) return nullptr;
-    live = device;
-    return device;
-}
 }  // namespace
 
-void UseSdlAudio() { SetAudioDeviceOpener(OpenSdlAudio); }
+std::unique_ptr<AudioOutput> OpenSdlAudioOutput(int rate, int channels, FillAudio fill) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    // Made at once so that it quits the subsystem again if the device does not open.
+    auto output = std::make_unique<SdlAudioOutput>(channels, std::move(fill));
+    if (!output->Open(rate)) return nullptr;
+    return output;
+}
+
+void UseSdlAudio() { UseAudioOutput(OpenSdlAudioOutput); }
 
 }  // namespace platform
