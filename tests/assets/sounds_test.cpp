@@ -87,7 +87,8 @@ TEST(Sounds, EverySoundStartsAndEndsInSilenceAndIsAudible) {
     }
     double peak = 0;
     for (double v : w.samples) peak = std::max(peak, std::abs(v));
-    EXPECT_GT(peak, 0.5);
+    // Mastered for a mix of five sounds at full volume: well under full scale, yet audible.
+    EXPECT_GT(peak, 0.1);
     EXPECT_LT(peak, 0.999) << "no clipping at full scale";
   }
 }
