@@ -26,16 +26,23 @@ int main(int argc, char** argv) {
         std::string path = std::string(argv[1]) + "/" + file.Path;
         if (std::string_view(file.Path).ends_with(".bmp")) {
             SDL_Surface* picture = SDL_LoadBMP(path.c_str());
-            if (picture) pictures.push_back(picture);
-            else status = 1;
+            if (picture)
+                pictures.push_back(picture);
+            else
+                status = 1;
         } else {
             SDL_AudioSpec spec;
             Uint8* samples = nullptr;
             Uint32 length = 0;
-            if (SDL_LoadWAV(path.c_str(), &spec, &samples, &length)) sounds.push_back(samples);
-            else status = 1;
+            if (SDL_LoadWAV(path.c_str(), &spec, &samples, &length))
+                sounds.push_back(samples);
+            else
+                status = 1;
         }
-        if (status != 0) std::fprintf(stderr, "kvim3-sdl-startup: %s: %s\n", path.c_str(), SDL_GetError());
+        if (status != 0) {
+            std::fprintf(stderr, "kvim3-sdl-startup: %s: %s\n", path.c_str(), SDL_GetError());
+            break;
+        }
     }
     for (SDL_Surface* picture : pictures) SDL_FreeSurface(picture);
     for (Uint8* samples : sounds) SDL_FreeWAV(samples);

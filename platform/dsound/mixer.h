@@ -27,8 +27,10 @@ struct FreeBytes {
 // The sound data of a buffer and its duplicates.
 struct SoundData {
     WAVEFORMATEX format{};
-    // As the owner writes them through Lock, in the format above. Allocated zeroed by the
-    // system (untouched pages until written), so a buffer costs nothing before it is filled.
+    // As the owner writes them through Lock, in the format above, and read by the mixer as
+    // they are: what is written while the buffer plays is heard, as on a sound card.
+    // Allocated zeroed by the system (untouched pages until written), so a buffer costs
+    // nothing before it is filled.
     std::unique_ptr<uint8_t[], FreeBytes> bytes;
     size_t size = 0;
     // Nothing written since the buffer was made or restored: it plays as silence.

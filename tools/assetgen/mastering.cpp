@@ -34,7 +34,8 @@ void Master(Sound& sound, const Level& level) {
   for (float& v : sound.samples) {
     v *= gain;
     const float size = std::abs(v);
-    if (size > knee) v = std::copysign(knee + (ceiling - knee) * std::tanh((size - knee) / (ceiling - knee)), v);
+    if (size > knee)
+      v = std::copysign(knee + (ceiling - knee) * std::tanh((size - knee) / (ceiling - knee)), v);
   }
 }
 
