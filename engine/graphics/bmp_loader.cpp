@@ -21,6 +21,8 @@ EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType,
                                      bool usePalette) {
     std::FILE* file = fileName ? platform::OpenStream(fileName, "rb") : nullptr;
     if (!file) return LoadResult::FileNotOpened;
+    // Unbuffered: the file is read whole, so one read() brings it straight in.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     int32_t size = FileSize(file);
     EngineResult result =
         size < 0 ? LoadResult::FileNotOpened

@@ -30,6 +30,7 @@ struct Device {
     std::vector<DirectDrawSurface*> surfaces;
     std::vector<std::pair<Op, HRESULT>> faults;
     std::vector<CallRecord> calls;
+    bool display_given_up = false;  // full screen, and another window has the focus
 };
 
 Device& TheDevice();

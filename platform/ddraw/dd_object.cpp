@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/ddraw/dd_surface.h"
+#include "platform/ddraw/display_focus.h"
+#include "platform/events/events.h"
 #include "platform/host/host.h"
 
 namespace platform::ddraw {
@@ -188,5 +190,6 @@ HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** out, IUnknown* outer) {
     if (injected != DD_OK) return EndCall(injected);
     if (!out || outer || driver) return EndCall(DDERR_INVALIDPARAMS);
     *out = new DirectDraw1;
+    platform::WatchFocus(DisplayFocusChanged);
     return EndCall(DD_OK);
 }

@@ -97,7 +97,6 @@ void SdlEvents::Poll(std::vector<Event>& out) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focused_ = sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                host_.FocusChanged(focused_);
                 if (!focused_) host_.ReleasePointer();
                 e.kind = focused_ ? EventKind::FocusGained : EventKind::FocusLost;
                 break;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ddraw/ddraw_faults.h"
 #include "platform/sdl/window_icon.h"
 
 namespace platform {
@@ -110,12 +109,6 @@ void SdlHost::FitToWindow() {
     } else if (!PointerHeld()) {
         SDL_SetWindowMouseRect(window_, nullptr);
     }
-}
-
-void SdlHost::FocusChanged(bool focused) {
-    bool lose = focused ? display_given_up_ : fullscreen_ && mode_width_ > 0;
-    display_given_up_ = !focused && lose;
-    if (lose) ddraw::LoseAllSurfaces();
 }
 
 void SdlHost::ToggleFullscreen() {

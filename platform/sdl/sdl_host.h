@@ -26,6 +26,7 @@ public:
     void WarpPointer(int x, int y) override;
     void ShowMessage(const char* text, const char* caption) override;
     void ScreenSize(int& width, int& height) override;
+    bool FullScreen() const override { return fullscreen_ && mode_width_ > 0; }
 
     // Switches between desktop full screen and a decorated window of a whole multiple of the
     // mode, centred in the desktop's work area.
@@ -36,9 +37,6 @@ public:
     void ReleasePointer();
     // The window got a new size or was uncovered: the picture is laid out and drawn anew.
     void FitToWindow();
-    // A full-screen program gives up the display when another window takes the focus, and
-    // takes it back on return: both times every DirectDraw surface is lost until restored.
-    void FocusChanged(bool focused);
     // A pointer position in window coordinates, in display coordinates; those inside the
     // black bars lie outside the display and are pulled back onto its edge (then it returns
     // false).
@@ -74,7 +72,6 @@ private:
     int mode_width_ = 0;
     int mode_height_ = 0;
     bool fullscreen_ = false;
-    bool display_given_up_ = false;
 };
 
 }  // namespace platform

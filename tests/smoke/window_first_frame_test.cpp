@@ -9,7 +9,7 @@
 #include "platform/host/host.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/win32/win32.h"
-#include "tests/input/x_session.h"
+#include "tests/smoke/x_session.h"
 
 namespace {
 
