@@ -8,8 +8,8 @@ cd "$(dirname "$0")"
 scripts/deps.sh test
 cmake --preset benchmark >/dev/null
 cmake --build --preset benchmark -j"$(nproc)"
-# Presenting needs a display: without one, a virtual X server stands in.
+# Presenting needs a display: without one, a virtual X server (1920x1080) stands in.
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build-bench/bench/kvim3-bench "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bench/kvim3-bench "$@"
+exec xvfb-run -a -s "-screen 0 1920x1080x24" build-bench/bench/kvim3-bench "$@"

@@ -22,9 +22,14 @@ public:
     // The display mode the program asked for: the window covers the desktop and shows frames
     // of this size.
     virtual bool SetMode(int width, int height, std::string& error) = 0;
-    // Shows a finished frame.
+    // Hands over a finished frame. It reaches the display at the next ShowFrame, or at the
+    // next Present, which first shows the frame before it (as a flip waits for the last one).
     virtual void Present(const void* pixels, int pitch_bytes, int width, int height,
                          PixelLayout layout) = 0;
+    // Shows the frame handed over last, if it is not shown yet. A display that waits for its
+    // vertical blank waits here; the program calls this as it goes to sleep between frames,
+    // so the wait takes none of its own time (see Sleep).
+    virtual void ShowFrame() = 0;
     virtual void ShowPointer(bool visible) = 0;
     // Moves the pointer to a position in display coordinates.
     virtual void WarpPointer(int x, int y) = 0;
@@ -43,6 +48,7 @@ public:
     bool SetMode(int width, int height, std::string& error) override;
     void Present(const void* pixels, int pitch_bytes, int width, int height,
                  PixelLayout layout) override;
+    void ShowFrame() override;
     void ShowPointer(bool visible) override { pointer_visible = visible; }
     void WarpPointer(int x, int y) override;
     void ShowMessage(const char*, const char*) override {}
@@ -53,6 +59,10 @@ public:
     std::function<void(const void* pixels, int pitch_bytes, int width, int height,
                        PixelLayout layout)>
         on_present;
+    // Called when a presented frame goes onto the display (a test's display may wait for its
+    // vertical blank here, moving the virtual clock).
+    std::function<void()> on_show;
+    bool frame_pending = false;
     int screen_width = 640;
     int screen_height = 480;
     int presented = 0;

@@ -20,8 +20,16 @@ bool NullHost::SetMode(int width, int height, std::string&) {
 
 void NullHost::Present(const void* pixels, int pitch_bytes, int width, int height,
                        PixelLayout layout) {
+    ShowFrame();
     ++presented;
+    frame_pending = true;
     if (on_present) on_present(pixels, pitch_bytes, width, height, layout);
+}
+
+void NullHost::ShowFrame() {
+    if (!frame_pending) return;
+    frame_pending = false;
+    if (on_show) on_show();
 }
 
 void NullHost::WarpPointer(int x, int y) {

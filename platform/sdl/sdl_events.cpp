@@ -45,20 +45,29 @@ void SdlEvents::Poll(std::vector<Event>& out) {
             e.kind = EventKind::PointerMove;
             e.x = sdl.motion.x;
             e.y = sdl.motion.y;
-            host_.ClampToDisplay(e.x, e.y);
             // A pointer in the black bars goes back onto the picture's edge.
-            if (e.x != sdl.motion.x || e.y != sdl.motion.y) host_.WarpPointer(e.x, e.y);
+            if (!host_.WindowToDisplay(e.x, e.y)) host_.WarpPointer(e.x, e.y);
             e.dx = sdl.motion.xrel;
             e.dy = sdl.motion.yrel;
+            host_.MotionToDisplay(e.dx, e.dy);
             out.push_back(e);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // The click that makes a window hold the pointer is not the game's.
+            if (sdl.type == SDL_MOUSEBUTTONDOWN && host_.HoldPointerOnClick()) {
+                swallowed_button_ = sdl.button.button;
+                break;
+            }
+            if (sdl.type == SDL_MOUSEBUTTONUP && sdl.button.button == swallowed_button_) {
+                swallowed_button_ = 0;
+                break;
+            }
             if (!ToButton(sdl.button.button, e.button)) break;
             e.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
             e.x = sdl.button.x;
             e.y = sdl.button.y;
-            host_.ClampToDisplay(e.x, e.y);
+            host_.WindowToDisplay(e.x, e.y);
             out.push_back(e);
             break;
         case SDL_KEYDOWN:
@@ -69,6 +78,10 @@ void SdlEvents::Poll(std::vector<Event>& out) {
                 host_.ToggleFullscreen();
                 break;
             }
+            // Ctrl+Alt, a pair the game does not use, lets a window's pointer go.
+            if (sdl.type == SDL_KEYDOWN && (sdl.key.keysym.mod & KMOD_CTRL) &&
+                (sdl.key.keysym.mod & KMOD_ALT))
+                host_.ReleasePointer();
             e.key = DikFromScancode(sdl.key.keysym.scancode);
             if (e.key == 0) break;
             e.kind = sdl.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
@@ -84,9 +97,13 @@ void SdlEvents::Poll(std::vector<Event>& out) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focused_ = sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                if (!focused_) host_.ReleasePointer();
                 e.kind = focused_ ? EventKind::FocusGained : EventKind::FocusLost;
                 break;
-            case SDL_WINDOWEVENT_EXPOSED: e.kind = EventKind::Expose; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                host_.FitToWindow();
+                e.kind = EventKind::Expose;
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: host_.FitToWindow(); continue;
             default: continue;
             }

@@ -3,40 +3,59 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/window_icon.h"
+
 namespace platform {
+
+namespace {
+constexpr uint32_t kBlack = 0;
+// Shown in the title while a window holds the pointer.
+constexpr const char* kReleaseHint = " - Ctrl+Alt releases the pointer";
+
+// Pumps SDL's events until `done` holds or about 200 ms have passed: the window manager
+// answers a change of the window a moment later.
+template <typename Done>
+void AwaitWindowManager(Done done) {
+    for (int tries = 0; tries < 100 && !done(); ++tries) {
+        SDL_Delay(2);
+        SDL_PumpEvents();
+    }
+}
+}  // namespace
 
 SdlHost::~SdlHost() { CloseWindow(); }
 
 bool SdlHost::OpenWindow(const char* caption, int width, int height, uint32_t rgb,
                          std::string& error) {
-    // Sharp pixels: the hint must be set before any texture is made.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    caption_ = caption;
+    path_ = ChoosePresentPath();
+    PrepareForPath(path_);
     window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("cannot create the game window: ") + SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error = std::string("cannot draw into the game window: ") + SDL_GetError();
+    SetWindowIcon(window_);
+    if (path_ == PresentPath::WindowSurface) {
+        presenter_ = MakeWindowSurfacePresenter(window_, error);
+        // A window surface our scaler cannot write goes through SDL's renderer instead.
+        if (!presenter_) path_ = PresentPath::Renderer;
+    }
+    if (!presenter_) presenter_ = MakeRendererPresenter(window_, error);
+    if (!presenter_) {
         CloseWindow();
         return false;
     }
-    SDL_SetRenderDrawColor(renderer_, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    presenter_->Fill(rgb);
+    presenter_->Show();
     SDL_RaiseWindow(window_);
     return true;
 }
 
 void SdlHost::CloseWindow() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
 }
 
@@ -52,99 +71,162 @@ bool SdlHost::SetMode(int width, int height, std::string& error) {
         error = std::string("cannot switch the window to full screen: ") + SDL_GetError();
         return false;
     }
+    // The window manager resizes the window a moment later; until the window has its new
+    // size a black picture would not cover it, and the form's colour would show.
+    SDL_Rect desktop{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop);
+    AwaitWindowManager([&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return w == desktop.w && h == desktop.h;
+    });
     FitToWindow();
+    presenter_->Fill(kBlack);
+    presenter_->Show();
     return true;
 }
 
 void SdlHost::FitToWindow() {
-    if (!renderer_ || mode_width_ <= 0) return;
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    double scale = std::min(double(out_w) / mode_width_, double(out_h) / mode_height_);
-    // Whole-number scaling keeps every pixel the same size; use it unless it would leave
-    // much of the screen empty.
-    bool whole = scale >= 1.0 && std::floor(scale) / scale >= 0.75;
-    SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
-    SDL_RenderSetLogicalSize(renderer_, mode_width_, mode_height_);
+    if (!presenter_ || mode_width_ <= 0) return;
+    int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+    presenter_->OutputSize(out_w, out_h);
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    picture_ = FitPicture(out_w, out_h, mode_width_, mode_height_);
+    output_w_ = out_w;
+    output_h_ = out_h;
+    points_per_pixel_x_ = out_w > 0 ? float(win_w) / float(out_w) : 1.0f;
+    points_per_pixel_y_ = out_h > 0 ? float(win_h) / float(out_h) : 1.0f;
+    presenter_->Invalidate();
     // The pointer stays in the window while the game has the focus (SDL lets it go while
     // another window has it). Under X11 SDL stops warping while a pointer area is set, and
     // the game holds its pointer by warping, so the black bars are kept clear there by
     // warping back (see the event source); elsewhere the area keeps the pointer out of them.
-    SDL_SetWindowMouseGrab(window_, SDL_TRUE);
-    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        SDL_RenderLogicalToWindow(renderer_, 0, 0, &left, &top);
-        SDL_RenderLogicalToWindow(renderer_, float(mode_width_), float(mode_height_), &right,
-                                  &bottom);
-        SDL_Rect area{left, top, right - left, bottom - top};
+    SDL_SetWindowMouseGrab(window_, PointerHeld() ? SDL_TRUE : SDL_FALSE);
+    if (PointerHeld() && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+        SDL_Rect area{int(picture_.x * points_per_pixel_x_), int(picture_.y * points_per_pixel_y_),
+                      int(picture_.w * points_per_pixel_x_), int(picture_.h * points_per_pixel_y_)};
         SDL_SetWindowMouseRect(window_, &area);
+    } else if (!PointerHeld()) {
+        SDL_SetWindowMouseRect(window_, nullptr);
     }
 }
 
 void SdlHost::ToggleFullscreen() {
     if (!window_ || mode_width_ <= 0) return;
     fullscreen_ = !fullscreen_;
+    pointer_held_ = false;
     if (fullscreen_) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);
-        SDL_Rect usable{0, 0, mode_width_, mode_height_};
-        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable);
-        int k = std::max(1, std::min(usable.w / mode_width_, usable.h / mode_height_));
-        SDL_SetWindowSize(window_, mode_width_ * k, mode_height_ * k);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        PlaceWindow();
     }
+    HoldPointer(false);
+}
+
+void SdlHost::PlaceWindow() {
+    // The frame the window manager puts around the window is known once it has framed it.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    AwaitWindowManager([&] {
+        return SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top > 0;
+    });
+    SDL_Rect usable{0, 0, mode_width_, mode_height_};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+    int k = std::max(1, std::min((usable.w - left - right) / mode_width_,
+                                 (usable.h - top - bottom) / mode_height_));
+    int w = mode_width_ * k, h = mode_height_ * k;
+    SDL_SetWindowSize(window_, w, h);
+    // Centred with its frame; SDL places the inside of the frame.
+    SDL_SetWindowPosition(window_, usable.x + (usable.w - w - left - right) / 2 + left,
+                          usable.y + (usable.h - h - top - bottom) / 2 + top);
+}
+
+bool SdlHost::HoldPointerOnClick() {
+    if (fullscreen_ || pointer_held_ || mode_width_ <= 0) return false;
+    HoldPointer(true);
+    return true;
+}
+
+void SdlHost::ReleasePointer() {
+    if (!fullscreen_ && pointer_held_) HoldPointer(false);
+}
+
+void SdlHost::HoldPointer(bool held) {
+    pointer_held_ = held && !fullscreen_;
+    std::string title = caption_;
+    if (pointer_held_) title += kReleaseHint;
+    SDL_SetWindowTitle(window_, title.c_str());
+    // A free pointer shows, or the player could not find it over the window.
+    SDL_ShowCursor(cursor_wanted_ || PointerFree() ? SDL_ENABLE : SDL_DISABLE);
     FitToWindow();
-    Redraw();
 }
 
 void SdlHost::Present(const void* pixels, int pitch_bytes, int width, int height,
                       PixelLayout layout) {
-    if (!renderer_) return;
-    Uint32 format = layout == PixelLayout::Rgb565     ? SDL_PIXELFORMAT_RGB565
-                    : layout == PixelLayout::Xrgb1555 ? SDL_PIXELFORMAT_RGB555
-                                                      : SDL_PIXELFORMAT_RGB888;
-    if (!texture_ || format != texture_format_ || width != texture_width_ ||
-        height != texture_height_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width,
-                                     height);
-        texture_format_ = format;
-        texture_width_ = width;
-        texture_height_ = height;
-        if (!texture_) return;
-    }
-    SDL_UpdateTexture(texture_, nullptr, pixels, pitch_bytes);
-    Redraw();
+    if (!presenter_) return;
+    // A frame not yet shown goes out first, as a flip waits for the one before it.
+    presenter_->Show();
+    int out_w = 0, out_h = 0;
+    presenter_->OutputSize(out_w, out_h);
+    if (out_w != output_w_ || out_h != output_h_) FitToWindow();
+    Frame frame{pixels, pitch_bytes, width, height, layout};
+    PictureRect where = mode_width_ > 0 ? picture_ : FitPicture(out_w, out_h, width, height);
+    presenter_->Draw(frame, where);
 }
 
-void SdlHost::Redraw() {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+void SdlHost::ShowFrame() {
+    if (presenter_) presenter_->Show();
 }
 
-void SdlHost::ShowPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlHost::ShowPointer(bool visible) {
+    cursor_wanted_ = visible;
+    SDL_ShowCursor(visible || PointerFree() ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlHost::WarpPointer(int x, int y) {
-    if (!window_ || !renderer_) return;
-    // The pointer is held only while the game has the focus.
-    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
+    if (!window_) return;
+    // The pointer is held only while the game has the focus, and in a window after a click.
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) || !PointerHeld()) return;
     int wx = x, wy = y;
-    if (mode_width_ > 0) {
+    if (mode_width_ > 0 && picture_.w > 0) {
         // To the middle of the display pixel, unless the pointer already lies on it: holding
         // it in a band must not nudge it sideways.
-        SDL_RenderLogicalToWindow(renderer_, float(x) + 0.5f, float(y) + 0.5f, &wx, &wy);
+        wx = int((picture_.x + (x + 0.5) * picture_.w / mode_width_) * points_per_pixel_x_);
+        wy = int((picture_.y + (y + 0.5) * picture_.h / mode_height_) * points_per_pixel_y_);
         int px = 0, py = 0;
-        float lx = 0, ly = 0;
         SDL_GetMouseState(&px, &py);
-        SDL_RenderWindowToLogical(renderer_, px, py, &lx, &ly);
+        double lx = 0, ly = 0;
+        Unscale(px, py, lx, ly);
         if (int(std::floor(lx)) == x) wx = px;
         if (int(std::floor(ly)) == y) wy = py;
     }
     SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+void SdlHost::Unscale(int x, int y, double& lx, double& ly) const {
+    lx = (x / points_per_pixel_x_ - picture_.x) * mode_width_ / picture_.w;
+    ly = (y / points_per_pixel_y_ - picture_.y) * mode_height_ / picture_.h;
+}
+
+bool SdlHost::WindowToDisplay(int& x, int& y) const {
+    if (mode_width_ <= 0 || picture_.w <= 0) return true;
+    double lx = 0, ly = 0;
+    Unscale(x, y, lx, ly);
+    int dx = int(std::floor(lx)), dy = int(std::floor(ly));
+    x = std::clamp(dx, 0, mode_width_ - 1);
+    y = std::clamp(dy, 0, mode_height_ - 1);
+    return x == dx && y == dy;
+}
+
+void SdlHost::MotionToDisplay(int& dx, int& dy) {
+    if (mode_width_ <= 0 || picture_.w <= 0) return;
+    float fx = motion_rest_x_ + dx / points_per_pixel_x_ * mode_width_ / picture_.w;
+    float fy = motion_rest_y_ + dy / points_per_pixel_y_ * mode_height_ / picture_.h;
+    dx = int(std::trunc(fx));
+    dy = int(std::trunc(fy));
+    motion_rest_x_ = fx - dx;
+    motion_rest_y_ = fy - dy;
 }
 
 void SdlHost::ShowMessage(const char* text, const char* caption) {
@@ -164,12 +246,6 @@ void SdlHost::ScreenSize(int& width, int& height) {
     } else {
         width = height = 0;
     }
-}
-
-void SdlHost::ClampToDisplay(int& x, int& y) const {
-    if (mode_width_ <= 0) return;
-    x = std::clamp(x, 0, mode_width_ - 1);
-    y = std::clamp(y, 0, mode_height_ - 1);
 }
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #pragma once
-// The host on a real display: one SDL window, frames shown through one streaming texture
-// scaled to the window with the aspect kept.
+// The host on a real display: one SDL window, frames shown through a presenter (our scaling
+// into the window surface, or SDL's renderer) with the aspect kept.
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/sdl/picture_rect.h"
+#include "platform/sdl/presenter.h"
 
 namespace platform {
 
@@ -18,30 +21,54 @@ public:
     bool SetMode(int width, int height, std::string& error) override;
     void Present(const void* pixels, int pitch_bytes, int width, int height,
                  PixelLayout layout) override;
+    void ShowFrame() override;
     void ShowPointer(bool visible) override;
     void WarpPointer(int x, int y) override;
     void ShowMessage(const char* text, const char* caption) override;
     void ScreenSize(int& width, int& height) override;
     bool FullScreen() const override { return fullscreen_ && mode_width_ > 0; }
 
-    // Switches between desktop full screen and a window of a whole multiple of the mode.
+    // Switches between desktop full screen and a decorated window of a whole multiple of the
+    // mode, centred in the desktop's work area.
     void ToggleFullscreen();
-    // The window got a new size: the scale and the pointer's area follow it.
+    // In a window the pointer is free until a click into it holds it (the click does nothing
+    // else); losing the focus or Ctrl+Alt lets it go. In full screen it is always held.
+    bool HoldPointerOnClick();
+    void ReleasePointer();
+    // The window got a new size or was uncovered: the picture is laid out and drawn anew.
     void FitToWindow();
-    // Pointer positions arrive in display coordinates; those inside the black bars lie
-    // outside the display and are pulled back onto its edge.
-    void ClampToDisplay(int& x, int& y) const;
+    // A pointer position in window coordinates, in display coordinates; those inside the
+    // black bars lie outside the display and are pulled back onto its edge (then it returns
+    // false).
+    bool WindowToDisplay(int& x, int& y) const;
+    // Relative pointer motion in window pixels, in display pixels (the remainder is kept).
+    void MotionToDisplay(int& dx, int& dy);
     SDL_Window* Window() const { return window_; }
+    PresentPath Path() const { return path_; }
 
 private:
-    void Redraw();
+    bool PointerHeld() const { return fullscreen_ || pointer_held_; }
+    bool PointerFree() const { return mode_width_ > 0 && !PointerHeld(); }
+    void HoldPointer(bool held);
+    void PlaceWindow();
+    // A window position in display coordinates, unrounded and unclamped.
+    void Unscale(int x, int y, double& lx, double& ly) const;
 
+    std::string caption_;
+    bool pointer_held_ = false;
+    bool cursor_wanted_ = true;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    Uint32 texture_format_ = 0;
-    int texture_width_ = 0;
-    int texture_height_ = 0;
+    std::unique_ptr<Presenter> presenter_;
+    PresentPath path_ = PresentPath::WindowSurface;
+    PictureRect picture_;
+    // The output size the picture was laid out for.
+    int output_w_ = 0;
+    int output_h_ = 0;
+    // Window points per output pixel differ on scaled desktops.
+    float points_per_pixel_x_ = 1;
+    float points_per_pixel_y_ = 1;
+    float motion_rest_x_ = 0;
+    float motion_rest_y_ = 0;
     int mode_width_ = 0;
     int mode_height_ = 0;
     bool fullscreen_ = false;

@@ -27,6 +27,11 @@ uint32_t RealClock::Ticks() { return uint32_t(uint64_t(Nanoseconds() / 1000000))
 
 void RealClock::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+void RealClock::SleepUntil(int64_t ns) {
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)));
+}
+
 uint32_t VirtualClock::MillisecondsOfDayUtc() {
     return uint32_t((int64_t(day_start_ms_) + Milliseconds()) % kMsPerDay);
 }

@@ -16,6 +16,8 @@ public:
     // Millisecond tick counter (timeGetTime, GetTickCount); wraps at 2^32.
     virtual uint32_t Ticks() = 0;
     virtual void Sleep(uint32_t ms) = 0;
+    // Sleeps until Nanoseconds() reads at least `ns`.
+    virtual void SleepUntil(int64_t ns) = 0;
 };
 
 class RealClock final : public Clock {
@@ -24,6 +26,7 @@ public:
     uint32_t MillisecondsOfDayUtc() override;
     uint32_t Ticks() override;
     void Sleep(uint32_t ms) override;
+    void SleepUntil(int64_t ns) override;
 };
 
 class VirtualClock final : public Clock {
@@ -32,6 +35,7 @@ public:
     uint32_t MillisecondsOfDayUtc() override;
     uint32_t Ticks() override;
     void Sleep(uint32_t ms) override { Advance(int64_t(ms) * 1000000); }
+    void SleepUntil(int64_t ns) override { now_ns_ = ns > now_ns_ ? ns : now_ns_; }
 
     void Advance(int64_t ns) { now_ns_ += ns; }
     // Virtual milliseconds since the clock started (the harness's timeline).

@@ -7,7 +7,14 @@
 
 using platform::CurrentClock;
 
-void Sleep(DWORD ms) { CurrentClock().Sleep(ms); }
+void Sleep(DWORD ms) {
+    // The frame presented last goes onto the display first: where the display waits for its
+    // vertical blank, that wait is part of the sleep, not of the next frame.
+    platform::Clock& clock = CurrentClock();
+    int64_t wake = clock.Nanoseconds() + int64_t(ms) * 1000000;
+    platform::CurrentHost().ShowFrame();
+    clock.SleepUntil(wake);
+}
 
 DWORD timeGetTime() { return CurrentClock().Ticks(); }
 

@@ -25,6 +25,7 @@ public:
                  platform::PixelLayout layout) override {
         null().Present(pixels, pitch, width, height, layout);
     }
+    void ShowFrame() override { null().ShowFrame(); }
     void ShowPointer(bool visible) override { null().ShowPointer(visible); }
     void WarpPointer(int x, int y) override { null().WarpPointer(x, y); }
     void ShowMessage(const char* text, const char* caption) override {

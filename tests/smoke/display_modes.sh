@@ -2,9 +2,11 @@
 # The game on a desktop of a given size: full screen, then a window (Alt+Enter), then full
 # screen again. Checks where the picture lies (4:3, black bars, whole-number window scale),
 # that scaling adds no colours (nearest-neighbour), and that the pointer is held in the
-# current band and off the black bars in both.
+# current band and off the black bars: in full screen always, in the window (decorated and
+# centred with its frame) only after a click into it, until Ctrl+Alt or a focus loss.
 # Usage: display_modes.sh GAME DATA_DIR DESKTOP FULLSCREEN_PICTURE WINDOW
-#   DESKTOP is WxH; FULLSCREEN_PICTURE and WINDOW are "x y width height" on the desktop.
+#   DESKTOP and WINDOW (the window's inside) are WxH; FULLSCREEN_PICTURE is
+#   "x y width height" on the desktop.
 set -euo pipefail
 game=$1
 data=$2
@@ -16,19 +18,38 @@ start_desktop "$desktop"
 export SDL_AUDIODRIVER=dummy
 read -r dw dh <<<"${desktop/x/ }"
 
-# The picture's bounding box on a screenshot of the play field (nothing else on the desktop
-# is lit), as "x y width height".
+# The picture's bounding box on a screenshot of the play field, as "x y width height", within
+# the given area of the screen (where nothing else is lit; the whole screen by default).
 picture_rect() {
-  convert "$work/$1.png" -trim -format '%X %Y %w %h' info: | tr -d '+'
+  local x y w h
+  read -r x y w h <<<"${2:-0 0 $dw $dh}"
+  convert "$work/$1.png" -crop "${w}x${h}+${x}+${y}" +repage -trim -format '%X %Y %w %h' info: |
+    tr -d '+' | awk -v x="$x" -v y="$y" '{ print $1 + x, $2 + y, $3, $4 }'
 }
-# expect_picture NAME "x y width height": screenshots (NAME.png) until the picture lies there.
+# expect_picture NAME "x y width height" [AREA]: screenshots (NAME.png) until the picture lies
+# there.
 expect_picture() {
   for _ in $(seq 30); do
     shot "$1"
-    [ "$(picture_rect "$1")" = "$2" ] && return
+    [ "$(picture_rect "$1" "${3:-}")" = "$2" ] && return
     sleep 0.2
   done
-  fail "$1: the picture is at '$(picture_rect "$1")', expected '$2'"
+  fail "$1: the picture is at '$(picture_rect "$1" "${3:-}")', expected '$2'"
+}
+# The pointer, moved to a point, stays there: nothing holds it.
+expect_free_pointer() {
+  local got
+  got=$(pointer_after_move "$2" "$3")
+  [ "$got" = "$2 $3" ] || fail "$1: the pointer moved to '$2 $3' is at '$got': still held"
+}
+expect_title() {
+  local have=""
+  for _ in $(seq 50); do
+    have=$(xdotool getwindowname "$game_window" 2>/dev/null) || true
+    [ "$have" = "$1" ] && return
+    sleep 0.1
+  done
+  fail "the window's title is '$have', expected '$1'"
 }
 colours() { convert "$work/$1.png" -crop "$2" +repage -format '%k' info:; }
 # check_pointer NAME "x y width height": the pointer is held in band 0, then in band 1, and
@@ -63,6 +84,7 @@ check_pointer() {
 }
 
 start_game "$game" "$data"
+game_window=$(find_window '^Kvim3$')
 expect_window_rect Kvim3 "0 0 $dw $dh"
 expect_active Kvim3
 wait_for_menu
@@ -72,15 +94,34 @@ expect_picture fullscreen "$want_fs"
 check_pointer "full screen" "$want_fs"
 
 xdotool key alt+Return
-expect_window_rect Kvim3 "$want_window"
+expect_framed_window Kvim3 "$want_window"
+window_at=$framed_rect
+read -r wx wy ww wh <<<"$window_at"
 sleep 1  # the window manager has placed it; let a few frames land in the new size
-expect_picture window "$want_window"
-check_pointer "window" "$want_window"
+expect_picture window "$window_at" "$window_at"
+# Free until a click into the window; that click holds it (and does not shoot).
+expect_free_pointer "window before a click" 3 3
+xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) click 1
+expect_title "Kvim3 - Ctrl+Alt releases the pointer"
+check_pointer "window" "$window_at"
+xdotool key ctrl+alt
+expect_title Kvim3
+expect_free_pointer "window after Ctrl+Alt" 3 3
+# Held again, then let go when another window takes the focus.
+xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) click 1
+expect_title "Kvim3 - Ctrl+Alt releases the pointer"
+xlogo -geometry 100x100+0+0 &
+other=$!
+pids+=($other)
+expect_title Kvim3
+expect_free_pointer "window after a focus loss" $((dw - 2)) $((dh - 2))
+kill "$other"
+wait "$other" 2>/dev/null || true
+xdotool windowactivate --sync "$game_window"
 
 # Nearest-neighbour scaling shows only colours of the frame; a smoothing filter would blend
 # thousands of new ones along every edge.
 read -r fx fy fw fh <<<"$want_fs"
-read -r wx wy ww wh <<<"$want_window"
 fs_colours=$(colours fullscreen "${fw}x${fh}+${fx}+${fy}")
 window_colours=$(colours window "${ww}x${wh}+${wx}+${wy}")
 awk -v f="$fs_colours" -v w="$window_colours" 'BEGIN { exit !(f < 3 * w && w < 3 * f) }' ||

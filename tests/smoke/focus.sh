@@ -4,6 +4,7 @@
 # them, and they are lost and restored again on return; in a window nothing is lost and the
 # loop keeps running. In both, keys typed while away never reach the input devices, and keys
 # reach them again after the return; a pointer passing over the window while away is ignored.
+# In the window the first click only holds the pointer; the next one reaches the game.
 # Usage: focus.sh FOCUS_PROBE
 set -euo pipefail
 probe=$1
@@ -47,7 +48,8 @@ xdotool key c
 wait_for seen_key 0x2E || fail "full screen: keys are not read after the return"
 
 xdotool key alt+Return
-expect_window_rect "Kvim3 focus probe" "320 120 640 480"
+expect_framed_window "Kvim3 focus probe" 640x480
+read -r wx wy _ _ <<<"$framed_rect"
 away
 running=$(frames)
 wait_for frames_pass $((running + 20)) || fail "window: the loop stopped while away"
@@ -62,8 +64,11 @@ xdotool mousemove 500 300 sleep 0.2 mousemove 700 400 sleep 0.5
 back
 xdotool key e
 wait_for seen_key 0x12 || fail "window: keys are not read after the return"
-xdotool mousemove 600 300 click 1
+xdotool mousemove $((wx + 280)) $((wy + 180)) click 1
 wait_for grep -q '^move 280 180$' "$log" || fail "window: pointer moves are not read after the return"
+sleep 0.5
+grep -q '^pressed 0' "$log" && fail "window: the click that holds the pointer reached the game"
+xdotool click 1
 wait_for grep -q '^pressed 0' "$log" || fail "window: clicks are not read after the return"
 restores_are 2 || fail "window: surfaces were lost although the display stayed ours"
 

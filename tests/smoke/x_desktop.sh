@@ -19,8 +19,9 @@ fail() {
   exit 1
 }
 
-# start_desktop WIDTHxHEIGHT
+# start_desktop WIDTHxHEIGHT (also kept in desktop_w and desktop_h)
 start_desktop() {
+  read -r desktop_w desktop_h <<<"${1/x/ }"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -97,6 +98,23 @@ expect_window_rect() {
     sleep 0.1
   done
   fail "window '$name' is at '$have', expected '$want'"
+}
+
+# expect_framed_window NAME WxH: waits until the named window is decorated (the window
+# manager's frame around it) and its inside, of the given size, is centred on the desktop
+# together with the frame; leaves its inside as "x y width height" in framed_rect.
+expect_framed_window() {
+  local name=$1 w h id l r t b
+  read -r w h <<<"${2/x/ }"
+  id=$(find_window "^$name\$")
+  for _ in $(seq 50); do
+    read -r l r t b <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')"
+    [ "${t:-0}" -gt 0 ] && break
+    sleep 0.1
+  done
+  [ "${t:-0}" -gt 0 ] || fail "window '$name' has no frame"
+  framed_rect="$(((desktop_w - w - l - r) / 2 + l)) $(((desktop_h - h - t - b) / 2 + t)) $w $h"
+  expect_window_rect "$name" "$framed_rect"
 }
 
 # Moves the pointer, lets the program answer (the position holds still for 0.3 s), prints

@@ -1,0 +1,39 @@
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/sdl/presenter.h"
+
+namespace platform {
+
+namespace {
+// A GPU's render node (/dev/dri/renderD128 and on); software GL is no faster than our own
+// scaling and far slower to start.
+bool HasRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
+PresentPath ChoosePresentPath() {
+    const char* forced = SDL_getenv("KVIM3_PRESENT");
+    if (forced && SDL_strcmp(forced, "surface") == 0) return PresentPath::WindowSurface;
+    if (forced && SDL_strcmp(forced, "renderer") == 0) return PresentPath::Renderer;
+    return HasRenderNode() ? PresentPath::Renderer : PresentPath::WindowSurface;
+}
+
+void PrepareForPath(PresentPath path) {
+    if (path == PresentPath::WindowSurface) {
+        // Under X11 the window surface goes straight over shared memory, not through a
+        // renderer of SDL's; Wayland has no such path and SDL keeps its own.
+        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        // Sharp pixels: the hint must be set before any texture is made.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    }
+}
+
+}  // namespace platform
