@@ -3,6 +3,10 @@
 // goes through the temporary surface; on a 16-bit and on an 8-bit display, the latter with
 // and without palette matching. Besides the sanitizers' checks, a load must leave every pixel
 // outside the picture's rectangle as it was.
+//
+// The display here holds small surfaces only: a larger picture is refused as out of memory.
+// Every input is loaded eight times, and zero-filling surfaces of the size a header declares
+// took most of the time; decoding shows nothing more on a larger picture.
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,6 +22,7 @@ namespace {
 constexpr uint16_t kSurfaceWidth = 48;
 constexpr uint16_t kSurfaceHeight = 40;
 constexpr uint32_t kSentinel = 0xA5;
+constexpr uint64_t kFuzzLargestSurfaceBytes = 16u << 10;
 
 HWND Window() { return reinterpret_cast<HWND>(uintptr_t(0x1234)); }
 
@@ -33,9 +38,24 @@ NDX_Palette& MatchingPalette() {
     return palette;
 }
 
-uint32_t PixelAt(const NDX_Surface& s, int x, int y, uint32_t bits) {
-    const uint8_t* row = s.Pixels + int64_t(y) * s.Pitch;
-    return bits == 8 ? row[x] : reinterpret_cast<const uint16_t*>(row)[x];
+// True when every pixel outside the rectangle [left, right) x [top, bottom) still holds the
+// sentinel. Not checked by ASan: it reads only the locked surface's own rows, and its per-pixel
+// checks took a large share of each run.
+__attribute__((no_sanitize("address"))) bool OutsideUnchanged(const NDX_Surface& s,
+                                                              uint32_t bits, int64_t left,
+                                                              int64_t top, int64_t right,
+                                                              int64_t bottom) {
+    for (int row = 0; row < kSurfaceHeight; ++row) {
+        const uint8_t* pixels = s.Pixels + int64_t(row) * s.Pitch;
+        bool rowInside = row >= top && row < bottom;
+        for (int column = 0; column < kSurfaceWidth; ++column) {
+            if (rowInside && column >= left && column < right) continue;
+            uint32_t value = bits == 8 ? pixels[column]
+                                       : reinterpret_cast<const uint16_t*>(pixels)[column];
+            if (value != (bits == 8 ? kSentinel : kSentinel * 0x101)) return false;
+        }
+    }
+    return true;
 }
 
 // Loads into a surface filled with the sentinel and checks that nothing outside the picture's
@@ -54,19 +74,15 @@ void LoadIntoExisting(NDX_Screen& screen, const uint8_t* data, size_t size, int3
     int64_t right = accepted ? x + int64_t(picture.Header.biWidth) : x;
     int64_t bottom = accepted ? y + int64_t(picture.Header.biHeight) : y;
     if (surface.Lock() != 0) std::abort();
-    for (int row = 0; row < kSurfaceHeight; ++row)
-        for (int column = 0; column < kSurfaceWidth; ++column) {
-            bool inside = column >= x && column < right && row >= y && row < bottom;
-            if (!inside && PixelAt(surface, column, row, bits) != (bits == 8 ? kSentinel
-                                                                             : kSentinel * 0x101))
-                std::abort();  // written outside the picture
-        }
+    if (!OutsideUnchanged(surface, bits, x, y, right, bottom))
+        std::abort();  // written outside the picture
     surface.Unlock();
     surface.Palette = nullptr;
 }
 
 void LoadOnDisplay(int32_t bits, const uint8_t* data, size_t size) {
     platform::ddraw::ResetDevice();
+    platform::ddraw::SetLargestSurfaceBytes(kFuzzLargestSurfaceBytes);
     NDX_Screen screen;
     if (screen.CreateDirectDraw() != 0 ||
         screen.CreateDisplay(0, Window(), kSurfaceWidth, kSurfaceHeight, bits) != 0)

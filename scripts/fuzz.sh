@@ -3,6 +3,7 @@
 # sounds from the asset generator, ImageMagick and sox, and fuzzes one reader for a while.
 # usage: scripts/fuzz.sh bmp|wav [SECONDS] [more libFuzzer options]
 # Findings are written to build-fuzz/fuzz/findings/; the corpus grows in build-fuzz/fuzz/corpus/.
+# An input that takes more than 2 s is a finding: every reader's work is linear in its file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reader="${1:-}"
@@ -20,7 +21,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)" --target "fuzz_$reader" kvim3-assetgen
 
 seeds="$build/fuzz/seeds/$reader"
-if [ ! -f "$seeds/.done" ]; then
+if [ ! -f "$seeds/.done" ] || [ "$0" -nt "$seeds/.done" ]; then
   rm -rf "$seeds"
   mkdir -p "$seeds"
   assets="$build/fuzz/seeds/assets"
@@ -41,6 +42,9 @@ if [ ! -f "$seeds/.done" ]; then
       BMP3:"$seeds/im-rle8-runs.bmp"
     convert rose: -type TrueColor BMP3:"$seeds/im-rgb24.bmp"
     convert rose: -crop 63x17+2+2 +repage -type TrueColor BMP3:"$seeds/im-rgb24-odd.bmp"
+    # 56 bytes declaring an 8192x8192 RLE8 picture: once a 128 MiB surface.
+    { printf 'BM\070\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\0\040\0\0\0\040\0\0\1\0\010\0\1\0\0\0'
+      head -c 20 /dev/zero; printf '\0\1'; } >"$seeds/huge-rle8.bmp"
   else
     sox -n -r 11025 -c 1 -b 8 -e unsigned-integer "$seeds/sox-u8-mono.wav" synth 0.1 sine 440
     sox -n -r 22050 -c 2 -b 8 -e unsigned-integer "$seeds/sox-u8-stereo.wav" synth 0.05 sine 300
@@ -50,6 +54,8 @@ if [ ! -f "$seeds/.done" ]; then
     sox -n -r 8000 -c 1 -b 16 -e signed-integer -t wavpcm "$seeds/sox-s16-wavpcm.wav" \
       synth 0.05 sine 100
     sox -n -r 11025 -c 2 -b 24 -e signed-integer "$seeds/sox-s24-extensible.wav" synth 0.02 sine 440
+    # 8-bit mono at 100 Hz: once gigabytes and seconds of conversion for mixing.
+    sox -n -r 100 -c 1 -b 8 -e unsigned-integer "$seeds/sox-u8-100hz.wav" synth 640 sine 7
   fi
   touch "$seeds/.done"
 fi
@@ -58,4 +64,4 @@ corpus="$build/fuzz/corpus/$reader"
 findings="$build/fuzz/findings"
 mkdir -p "$corpus" "$findings"
 exec "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
-  -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/$reader-" "$@" "$corpus" "$seeds"
+  -timeout=2 -print_final_stats=1 -artifact_prefix="$findings/$reader-" "$@" "$corpus" "$seeds"

@@ -120,6 +120,29 @@ std::vector<uint8_t> Bmp(int32_t width, int32_t height, uint16_t bits, uint32_t 
     return file;
 }
 
+// A RIFF WAVE file of 8-bit mono PCM at the given rate, `bytes` samples of a slow wave.
+std::vector<uint8_t> LowRateWave(uint32_t rate, uint32_t bytes) {
+    std::vector<uint8_t> file;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) file.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) { file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    put32(36 + bytes);
+    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(16);
+    put16(1);  // PCM
+    put16(1);
+    put32(rate);
+    put32(rate);
+    put16(1);
+    put16(8);
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    put32(bytes);
+    for (uint32_t i = 0; i < bytes; ++i) file.push_back(uint8_t(128 + (i % 64) - 32));
+    return file;
+}
+
 // What stands in the folder, what the game is asked to do, and what that may cost.
 struct HostileCase {
     const char* name;
@@ -187,6 +210,23 @@ std::vector<HostileCase> Cases() {
          std::string("kvim3: ") + DataFiles::ShotSample0.GamePath +
              ": the file cannot be opened (code 12); it stays silent\n",
          2048, nullptr},
+        {"304 KB WAV at 100 Hz in place of a piece of music",
+         [](const fs::path& data) {
+             fs::remove(data / DataFiles::MusicSample0.Path);
+             Put(data / DataFiles::MusicSample0.Path, LowRateWave(100, 304 * 1024));
+         },
+         kStartUp, RLIM_INFINITY, true, "", 4096, nullptr},
+        {"three of them, and a 64 KB one for a shot",
+         [](const fs::path& data) {
+             for (const DataFile& f : {DataFiles::MusicSample0, DataFiles::MusicSample1,
+                                       DataFiles::MusicSample2}) {
+                 fs::remove(data / f.Path);
+                 Put(data / f.Path, LowRateWave(100, 304 * 1024));
+             }
+             fs::remove(data / DataFiles::ShotSample1.Path);
+             Put(data / DataFiles::ShotSample1.Path, LowRateWave(100, 64 * 1024));
+         },
+         kStartUp, RLIM_INFINITY, true, "", 4096, nullptr},
         {"FIFO named Frags.frg", [fifo](const fs::path& data) { fifo(data / "Frags.frg"); },
          kSaveScore, RLIM_INFINITY, true,
          "kvim3: Frags.frg: the score was not written (not a regular file)\n", 2048,

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/ndx_screen.h"
@@ -11,11 +15,21 @@
 #include "engine/sound/ndx_sound.h"
 #include "platform/ddraw/ddraw_faults.h"
 #include "platform/dsound/capture_audio.h"
+#include "platform/dsound/sound_faults.h"
 #include "platform/win32/clock.h"
 
 namespace {
 
 HWND Window() { return reinterpret_cast<HWND>(uintptr_t(0x1234)); }
+
+// A "Field:  123 kB" line of /proc/self/status, in kB; -1 when missing.
+int64_t StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::strlen(field)));
+    return -1;
+}
 
 TEST(FuzzFindings, FourFramesAtAHighRateResampleToNothingAndPlayAsSilence) {
     // 8-bit mono at 185839 Hz; the data chunk claims 0x80A080A4 bytes and holds four: they
@@ -39,6 +53,45 @@ TEST(FuzzFindings, FourFramesAtAHighRateResampleToNothingAndPlayAsSilence) {
     for (int16_t s : capture.Recorded()) ASSERT_EQ(s, 0);
     // Both buffers are over: they play again.
     EXPECT_EQ(sample.Play(0), 0);
+}
+
+TEST(FuzzFindings, A64KiBWaveAt100HzCostsLittleToLoadAndMix) {
+    // 8-bit mono at 100 Hz: converting it whole for mixing took 12 to 17 s and about 0.9 GB
+    // in the WAV fuzzer. Used as the fuzzer uses it: loaded with two buffers, both played,
+    // mixed, lost and restored, loaded again over itself.
+    std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+                                 100, 0, 0, 0, 100, 0, 0, 0, 1, 0, 8, 0,
+                                 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    const uint32_t samples = 65536 - 44;
+    for (uint32_t i = 0; i < samples; ++i) file.push_back(uint8_t(96 + i % 64));
+    for (int i = 0; i < 4; ++i) {
+        file[4 + i] = uint8_t((36 + samples) >> (8 * i));
+        file[40 + i] = uint8_t(samples >> (8 * i));
+    }
+    NDX_Sound sound;
+    ASSERT_EQ(sound.Create(Window()), 0);
+    std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
+    ASSERT_NE(clear, nullptr);
+    ASSERT_GE(std::fputs("5", clear), 0);  // the peak starts again from here
+    ASSERT_EQ(std::fclose(clear), 0);
+    int64_t start = StatusKb("VmRSS:");
+    {
+        NDX_Sample sample;
+        ASSERT_EQ(sample.LoadWaveFromMemory(&sound, file.data(), 2, int32_t(file.size())), 0);
+        EXPECT_EQ(sample.Play(0), 0);
+        EXPECT_EQ(sample.Play(-600), 0);
+        platform::DefaultVirtualClock().Advance(20 * 1000000);
+        platform::LoseSoundBuffers();
+        sample.Play(0);  // both still play the long sound: none may be idle to restore
+        platform::DefaultVirtualClock().Advance(20 * 1000000);
+        ASSERT_EQ(sample.LoadWaveFromMemory(&sound, file.data(), 1, int32_t(file.size())), 0);
+        EXPECT_EQ(sample.Play(0), 0);
+        platform::DefaultVirtualClock().Advance(20 * 1000000);
+    }
+    // The sample's image and the buffers' copy of the sound, twice over for the second
+    // load, with room for the allocator's own.
+    EXPECT_LE(StatusKb("VmHWM:") - start, 4 * 64 + 1024);
 }
 
 TEST(FuzzFindings, ASmallRle8FileDeclaring8192By8192IsRefusedBeforeAnySurfaceIsMade) {

@@ -172,6 +172,10 @@ TEST_F(InTempFolder, ANonRegularScoreFileIsNotWrittenAndNothingWaits) {
     for (const char* name : {"Frags.frg", "Null.frg", "Folder.frg"}) {
         ::alarm(20);
         EXPECT_EQ(platform::OverwriteFileStart(name, kScore, 4), "not a regular file") << name;
+        EXPECT_EQ(CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr),
+                  INVALID_HANDLE_VALUE)
+            << name;
         ::alarm(0);
     }
     EXPECT_TRUE(fs::is_fifo("Frags.frg"));
