@@ -22,6 +22,17 @@ bool VideoStarted() {
     return started;
 }
 
+// The backdrop and its negative, shown in turn: every row of every frame changes, so no
+// path can skip work because the frame is the same as the last.
+const Picture565& Alternate(int64_t i) {
+    static const Picture565 negative = [] {
+        Picture565 p = Backdrop();
+        for (auto& v : p.pixels) v = uint16_t(~v);
+        return p;
+    }();
+    return i % 2 ? negative : Backdrop();
+}
+
 constexpr int k1080Width = 1920;
 constexpr int k1080Height = 1080;
 
@@ -35,8 +46,9 @@ void OursPresentIn(benchmark::State& state, int width, int height) {
     std::string error;
     if (!host.OpenWindow("kvim3-bench", width, height, 0, error))
         return state.SkipWithError(error.c_str());
-    const Picture565& frame = Backdrop();
+    int64_t shown = 0;
     for (auto _ : state) {
+        const Picture565& frame = Alternate(shown++);
         host.Present(frame.pixels.data(), frame.width * 2, frame.width, frame.height,
                      platform::PixelLayout::Rgb565);
         host.ShowFrame();
@@ -69,8 +81,9 @@ void SdlPresent1080(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
     } else {
         SDL_RenderSetLogicalSize(renderer, frame.width, frame.height);
+        int64_t shown = 0;
         for (auto _ : state) {
-            SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 2);
+            SDL_UpdateTexture(texture, nullptr, Alternate(shown++).pixels.data(), frame.width * 2);
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
             SDL_RenderPresent(renderer);

@@ -45,7 +45,7 @@ NDX_Sample::~NDX_Sample() {
 EngineResult NDX_Sample::LoadWave(NDX_Sound* sound, const char* file_name, int32_t count) {
     Sound = sound;
     if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
-    std::FILE* stream = platform::OpenStream(file_name, "rb");
+    std::FILE* stream = platform::OpenStream(file_name);
     if (!stream) return LoadResult::FileNotOpened;
     // Unbuffered: the file is read whole, so one read() brings it straight in.
     std::setvbuf(stream, nullptr, _IONBF, 0);

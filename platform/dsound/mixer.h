@@ -3,7 +3,7 @@
 // sound card's driver does: each voice is read in its buffer's own format (8-bit unsigned or
 // 16-bit signed, mono or stereo, any rate) and converted while it is mixed, the rate by
 // linear interpolation. The voices are summed in 32 bits and clamped once, so many loud
-// sounds saturate instead of wrapping. Both the audio thread (SDL's callback) and the
+// sounds saturate instead of wrapping. Both the audio thread (an output's callback) and the
 // caller's thread use it, so every voice field is read and written under Mutex().
 #include <cstddef>
 #include <cstdint>

@@ -12,14 +12,12 @@ export SDL_AUDIODRIVER=dummy
 
 xmessage -geometry +10+10 "another program" >/dev/null 2>&1 &
 pids+=($!)
-other=$(find_window '^xmessage$')
+find_window '^xmessage$' >/dev/null
 start_game "$game" "$data"
 # At once: the game loads its pictures and sounds before it makes its input devices.
-xdotool windowactivate "$other" 2>/dev/null || true
-expect_active xmessage
+activate xmessage
 sleep 3
-xdotool windowactivate "$(find_window '^Kvim3$')" 2>/dev/null || true
-expect_active Kvim3
+activate Kvim3
 wait_for_menu
 xdotool keydown space; sleep 0.25; xdotool keyup space
 sleep 1
