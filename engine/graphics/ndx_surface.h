@@ -31,7 +31,7 @@ inline constexpr EngineResult LockFailed = 7;
 inline constexpr EngineResult UnlockFailed = 8;
 inline constexpr EngineResult NoDeviceContext = 9;
 inline constexpr EngineResult DeviceContextNotReleased = 10;
-inline constexpr EngineResult NotABmp = 24;  // not a picture of 8 or 24 bits the loader reads
+inline constexpr EngineResult NotABmp = 24;  // not a picture the loader reads (ReadBmp)
 inline constexpr EngineResult FillFailed = 25;
 inline constexpr EngineResult PaletteRefused = 35;  // null, or refused by DirectDraw
 }  // namespace SurfaceResult
