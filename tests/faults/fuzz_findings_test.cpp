@@ -17,19 +17,11 @@
 #include "platform/dsound/capture_audio.h"
 #include "platform/dsound/sound_faults.h"
 #include "platform/win32/clock.h"
+#include "tests/support/process_status.h"
 
 namespace {
 
 HWND Window() { return reinterpret_cast<HWND>(uintptr_t(0x1234)); }
-
-// A "Field:  123 kB" line of /proc/self/status, in kB; -1 when missing.
-int64_t StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::strlen(field)));
-    return -1;
-}
 
 TEST(FuzzFindings, FourFramesAtAHighRateResampleToNothingAndPlayAsSilence) {
     // 8-bit mono at 185839 Hz; the data chunk claims 0x80A080A4 bytes and holds four: they

@@ -14,19 +14,11 @@
 #include "engine/sound/ndx_sample.h"
 #include "engine/sound/ndx_sound.h"
 #include "tests/sound/wav_builder.h"
+#include "tests/support/process_status.h"
 
 namespace {
 
 HWND Window() { return reinterpret_cast<HWND>(uintptr_t(0x1000)); }
-
-// A "Field:  123 kB" line of /proc/self/status, in kB; -1 when missing.
-int64_t StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::strlen(field)));
-    return -1;
-}
 
 struct Cost {
     EngineResult result = -1;
