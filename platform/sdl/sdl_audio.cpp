@@ -10,8 +10,7 @@
 namespace platform {
 
 namespace {
-// 512 frames at 44.1 kHz is 11.6 ms per callback: a sound starts well within 30 ms of Play.
-constexpr Uint16 kDeviceFrames = 512;
+Uint16 g_device_frames = kDesktopAudioFrames;
 
 class SdlAudioDevice final : public AudioDevice {
 public:
@@ -25,7 +24,7 @@ public:
         want.freq = kMixRate;
         want.format = AUDIO_S16SYS;
         want.channels = kMixChannels;
-        want.samples = kDeviceFrames;
+        want.samples = g_device_frames;
         want.callback = Callback;
         want.userdata = &mixer_;
         // No changes allowed: SDL converts to whatever the hardware wants.
@@ -74,7 +73,10 @@ std::shared_ptr<AudioDevice> OpenSdlAudio() {
 }
 }  // namespace
 
-void UseSdlAudio() { SetAudioDeviceOpener(OpenSdlAudio); }
+void UseSdlAudio(uint16_t device_frames) {
+    g_device_frames = device_frames;
+    SetAudioDeviceOpener(OpenSdlAudio);
+}
 
 bool ConvertToMixFormat(const WAVEFORMATEX& format, const uint8_t* bytes, size_t size,
                         std::vector<int16_t>& out) {

@@ -9,9 +9,12 @@
 
 namespace platform {
 
+// 512 frames at 44.1 kHz is 11.6 ms per callback: a sound starts well within 30 ms of Play.
+constexpr uint16_t kDesktopAudioFrames = 512;
+
 // From now on DirectSoundCreate opens SDL's default playback device (SDL_AUDIODRIVER picks
-// the driver) and fails when there is none.
-void UseSdlAudio();
+// the driver) with callbacks of `device_frames` frames, and fails when there is none.
+void UseSdlAudio(uint16_t device_frames = kDesktopAudioFrames);
 
 // Converts whole frames of 8-bit unsigned or 16-bit signed PCM in the given format to the
 // mixer's interleaved 16-bit stereo at kMixRate. False when SDL cannot (another format, or a

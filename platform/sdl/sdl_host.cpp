@@ -49,6 +49,11 @@ bool SdlHost::SetMode(int width, int height, std::string& error) {
     }
     mode_width_ = width;
     mode_height_ = height;
+    if (place_ == HostPlace::WebPage) {
+        SDL_SetWindowSize(window_, width, height);
+        FitToWindow();
+        return true;
+    }
     fullscreen_ = true;
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         error = std::string("cannot switch the window to full screen: ") + SDL_GetError();
@@ -90,7 +95,7 @@ void SdlHost::FocusChanged(bool focused) {
 }
 
 void SdlHost::ToggleFullscreen() {
-    if (!window_ || mode_width_ <= 0) return;
+    if (!window_ || mode_width_ <= 0 || place_ == HostPlace::WebPage) return;
     fullscreen_ = !fullscreen_;
     if (fullscreen_) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -9,8 +9,13 @@
 
 namespace platform {
 
+// Where the picture goes: over the whole desktop, or into the part of a web page that SDL
+// draws into (the page scales it; only the page itself may go full screen).
+enum class HostPlace : uint8_t { Desktop, WebPage };
+
 class SdlHost final : public Host {
 public:
+    explicit SdlHost(HostPlace place = HostPlace::Desktop) : place_(place) {}
     ~SdlHost() override;
     bool OpenWindow(const char* caption, int width, int height, uint32_t rgb,
                     std::string& error) override;
@@ -38,6 +43,7 @@ public:
 private:
     void Redraw();
 
+    const HostPlace place_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
