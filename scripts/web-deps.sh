@@ -24,7 +24,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-[ -f "$prefix/lib/libSDL2_ttf.a" ] && exit 0
+ttf_pc=$prefix/lib/pkgconfig/SDL2_ttf.pc
+[ -f "$ttf_pc" ] && exit 0
 
 # Source packages come from the archive and suites the machine already uses, listed in a
 # sources file of their own so the machine's lists stay as they are.
@@ -73,6 +74,21 @@ start=$(date +%s)
 build_lib sdl2 "$(ls -d "$src"/libsdl2-2*/)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build_lib freetype "$(ls -d "$src"/freetype-2*/)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build_lib sdl2_ttf "$(ls -d "$src"/libsdl2-ttf-2*/)" -DSDL2TTF_VENDORED=OFF \
-  -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+# Emscripten's toolchain looks for packages in its own sysroot only; SDL2 and FreeType are here.
+ttf_src=$(ls -d "$src"/libsdl2-ttf-2*/)
+build_lib sdl2_ttf "$ttf_src" -DSDL2TTF_VENDORED=OFF \
+  -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DCMAKE_FIND_ROOT_PATH="$prefix"
+# SDL2_ttf writes its pkg-config file only when built shared; the game's build reads one.
+ttf_version=$(basename "$ttf_src" | sed -E 's/^libsdl2-ttf-([0-9.]+).*/\1/')
+cat >"$ttf_pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: SDL2_ttf
+Description: TrueType fonts for SDL2 (static, WebAssembly)
+Version: $ttf_version
+Requires: sdl2 freetype2
+Libs: -L\${libdir} -lSDL2_ttf
+Cflags: -I\${includedir}/SDL2
+PC
 echo "web-deps: libraries built in $(($(date +%s) - start)) s"

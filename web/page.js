@@ -1,6 +1,6 @@
 // The page around the game: fits the picture to the window, shows the start, the end and
-// any failure, full screen on F11 or its button, and starts the sound on the first click or
-// key (browsers keep audio off until the player does something).
+// any failure, and full screen on F11 or its button. (SDL starts the sound on the first click
+// or key: browsers keep audio off until the player does something.)
 'use strict';
 
 var stage = document.getElementById('stage');
@@ -39,16 +39,14 @@ window.addEventListener('keydown', function (e) {
 // The right button belongs to the game.
 canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-function startSound() {
-  var audio = Module.SDL2 && Module.SDL2.audioContext;
-  if (audio && audio.state === 'suspended') audio.resume();
-}
-window.addEventListener('pointerdown', startSound, true);
-window.addEventListener('keydown', startSound, true);
-
 document.getElementById('end').addEventListener('click', function (e) {
   e.currentTarget.blur();
-  if (Module.gameRunning) Module._kvim_end_game();
+  if (!Module.gameRunning) return;
+  // This click may have just started the sound: the game's end closes it, so it ends once
+  // the sound has started.
+  var audio = Module.SDL2 && Module.SDL2.audioContext;
+  var started = audio && audio.state === 'suspended' ? audio.resume() : Promise.resolve();
+  started.catch(function () {}).then(function () { Module._kvim_end_game(); });
 });
 document.getElementById('again').addEventListener('click', function () {
   location.reload();
@@ -78,6 +76,7 @@ var Module = {
     while (frameTimes[0] <= ms - 1000) frameTimes.shift();
     Module.framesPerSecond = frameTimes.length;
   },
+  onAbort: function (what) { Module.onFailure(String(what)); },
   onEnded: function (status) {
     Module.gameRunning = false;
     if (document.pointerLockElement) document.exitPointerLock();

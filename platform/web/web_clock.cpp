@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -21,6 +22,13 @@ uint32_t WebClock::MillisecondsOfDayUtc() {
 
 uint32_t WebClock::Ticks() { return uint32_t(uint64_t(Nanoseconds() / 1000000)); }
 
-void WebClock::Sleep(uint32_t ms) { emscripten_sleep(ms); }
+void WebClock::Sleep(uint32_t ms) {
+    double ask = std::max(0.0, std::floor(ms - overrun_ms_));
+    double start = emscripten_get_now();
+    // Even a sleep of 0 hands the thread to the browser, which draws and takes input then.
+    emscripten_sleep(unsigned(ask));
+    double overrun = overrun_ms_ + (emscripten_get_now() - start) - ms;
+    overrun_ms_ = overrun > kStallMs ? 0 : std::max(0.0, overrun);
+}
 
 }  // namespace platform

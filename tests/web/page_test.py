@@ -171,16 +171,24 @@ class PageTest(unittest.TestCase):
         self.assertLess(self.black_share(panel), 0.5, 'the panel under the play field')
 
         # Far band: the pointer moved below it is held on the band's bottom row, as
-        # SetCursorPos holds it on the desktop.
-        self.point_at(200, 400)
+        # SetCursorPos holds it on the desktop. The crosshair is where its ring's red comes or
+        # goes between two pictures with the pointer at two places; the field stays put.
+        self.point_at(200, 420)
         time.sleep(0.5)
-        self.point_at(320, 400)
+        before = self.picture()
+        self.point_at(400, 420)
         time.sleep(0.5)
-        ring = self.pixels_near(self.picture(), CROSSHAIR_RED, (300, 0, 341, 440))
-        self.assertGreater(len(ring), 20, 'the crosshair near x 320')
-        rows = [y for _, y in ring]
-        self.assertGreaterEqual(min(rows), FAR_BAND_BOTTOM - 16, 'crosshair held in the band')
-        self.assertLessEqual(max(rows), FAR_BAND_BOTTOM + 16, 'crosshair held in the band')
+        after = self.picture()
+        ring_before = set(self.pixels_near(before, CROSSHAIR_RED, (0, 0, WIDTH, 440), 12))
+        ring_after = set(self.pixels_near(after, CROSSHAIR_RED, (0, 0, WIDTH, 440), 12))
+        moved = ring_before ^ ring_after
+        self.assertGreater(len(moved), 40, 'the crosshair moved with the pointer')
+        # (A face rising in the meantime may bring a little red of its own.)
+        rows = sorted(y for _, y in moved)
+        self.assertAlmostEqual(rows[len(rows) // 2], FAR_BAND_BOTTOM, delta=3,
+                               msg='the crosshair centred on the band\'s bottom row')
+        held = [y for y in rows if abs(y - FAR_BAND_BOTTOM) <= 16]
+        self.assertGreater(len(held), len(rows) / 2, 'the crosshair held in the band')
 
         ActionChains(self.browser).click().perform()  # fires
         time.sleep(1)
@@ -195,7 +203,7 @@ class PageTest(unittest.TestCase):
 
         self.assertIsNone(self.stored_score())
         flushes = self.js('return Module.storedFolderFlushes')
-        self.press(Keys.ENTER)
+        self.press(Keys.RETURN)  # Keys.ENTER is the keypad's
         score = wait_for('the score file', self.stored_score, 10)
         self.assertEqual(len(score), 4)
         wait_for('the score written back to IndexedDB',
