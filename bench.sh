@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j"$(nproc)" --target kvim3-bench
+cmake --preset benchmark >/dev/null
+cmake --build --preset benchmark -j"$(nproc)"
 # Presenting needs a display: without one, a virtual X server stands in.
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build-bench/bench/kvim3-bench "$@"

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh play
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target kvim3 assets
+cmake --preset plain >/dev/null
+cmake --build --preset plain -j"$(nproc)" --target kvim3 assets
 cd build/data
 exec ../game/kvim3

@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
-(cd build && ctest --output-on-failure -j"$(nproc)")
+cmake --preset plain >/dev/null
+cmake --build --preset plain -j"$(nproc)"
+ctest --preset plain -j"$(nproc)"
 # The same tests again, built with the address and undefined-behaviour sanitizers.
 scripts/sanitize.sh
 # The web edition, built with Emscripten and played in a headless Chromium.

@@ -6,6 +6,7 @@ namespace bench {
 
 namespace {
 constexpr const char kOurs[] = "/ours";
+constexpr const char kPeakMb[] = "peak_mb";
 }  // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -23,6 +24,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
                                                               : run.GetAdjustedCPUTime();
         median_seconds_[run.run_name.function_name] =
             time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        auto peak = run.counters.find(kPeakMb);
+        if (peak != run.counters.end()) peak_mb_[run.run_name.function_name] = peak->second;
     }
 }
 
@@ -35,6 +38,10 @@ void RatioReporter::PrintSummary() const {
         auto sdl = median_seconds_.find(pair + "/sdl");
         if (sdl == median_seconds_.end() || ours <= 0) continue;
         std::printf("RATIO %s %.2f\n", pair.c_str(), sdl->second / ours);
+        auto peak = peak_mb_.find(name);
+        if (peak == peak_mb_.end()) continue;
+        std::printf("FIGURE %s_ms %.1f\n", pair.c_str(), ours * 1000.0);
+        std::printf("FIGURE %s_peak_mb %.1f\n", pair.c_str(), peak->second);
     }
     auto play = median_seconds_.find("play_frame");
     auto set = median_seconds_.find("memset_frame");

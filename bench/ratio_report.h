@@ -2,6 +2,8 @@
 // The console table, then the summary lines read by whoever runs the benchmarks:
 //   RATIO <pair> <SDL's median time / ours>   (above 1: ours is faster)
 //   FLOOR play_frame <play frame / (memset + memcpy of one frame)>
+//   FIGURE <pair>_ms <ours in ms>, FIGURE <pair>_peak_mb <ours' peak resident MB>
+//                                             (for whole-program pairs: counter peak_mb)
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -17,6 +19,7 @@ public:
 
 private:
     std::map<std::string, double> median_seconds_;  // by benchmark name
+    std::map<std::string, double> peak_mb_;         // by benchmark name, where counted
 };
 
 }  // namespace bench

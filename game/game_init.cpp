@@ -1,7 +1,9 @@
 #include "game/game_init.h"
 
 #include <cstdio>
+#include <string>
 
+#include "engine/load_limits.h"
 #include "game/data_files.h"
 #include "game/engine_objects.h"
 #include "game/game_frame.h"
@@ -55,14 +57,16 @@ const SoundAsset kSounds[] = {
     {DataFiles::HitSample2.GamePath, &HitSamples[2]},
 };
 
-const char* LoadFailure(EngineResult code) {
+std::string LoadFailure(EngineResult code) {
     switch (code) {
     case LoadResult::FileNotOpened: return "the file cannot be opened";
     case LoadResult::OutOfMemory: return "out of memory";
     case SampleResult::NotAWave: return "not a RIFF WAVE file with a usable format";
     case SampleResult::BufferNotCreated: return "the sound device refused the sound's format";
     case SampleResult::BufferNotFilled: return "the file holds no sound data";
-    case SurfaceResult::NotABmp: return "not a BMP picture of 8 or 24 bits per pixel";
+    case SurfaceResult::NotABmp:
+        return "not a BMP picture the game reads (8 bits plain or RLE8, or 24 bits plain; at "
+               "most " + std::to_string(kLargestPicturePixels >> 20) + " megapixels)";
     default: return "the picture's surface could not be made";
     }
 }
@@ -91,7 +95,8 @@ bool InitGame(HWND window) {
         picture->SetTransparent(true);
         picture->SetColorKey(0);
         if (r != 0 || !picture->DDSurface) {
-            std::fprintf(stderr, "kvim3: %s: %s (code %d)\n", asset.path, LoadFailure(r), int(r));
+            std::fprintf(stderr, "kvim3: %s: %s (code %d)\n", asset.path,
+                         LoadFailure(r).c_str(), int(r));
             ok = false;
             break;
         }
@@ -109,7 +114,7 @@ bool InitGame(HWND window) {
         EngineResult r = sample->LoadWave(MainSound, asset.path, 1);
         if (r != 0 && sound_device)
             std::fprintf(stderr, "kvim3: %s: %s (code %d); it stays silent\n", asset.path,
-                         LoadFailure(r), int(r));
+                         LoadFailure(r).c_str(), int(r));
     }
 
     MainTimer = new NDX_Timer;

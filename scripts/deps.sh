@@ -3,9 +3,10 @@
 # "test" for that plus everything the tests, benchmarks and fuzzers use.
 set -euo pipefail
 
-play=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
+play=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libwayland-dev fonts-dejavu-core)
 test=("${play[@]}" libgtest-dev googletest libbenchmark-dev imagemagick sox xvfb xauth
-      openbox xdotool x11-apps x11-utils clang libclang-rt-14-dev)
+      openbox xdotool x11-apps x11-utils clang libclang-rt-14-dev weston dpkg-dev lintian
+      appstream desktop-file-utils file man-db)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;

@@ -16,9 +16,8 @@ shift $(($# < 2 ? $# : 2))
 root="$PWD"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 build="$root/build-fuzz"
-CXX=clang++ cmake -S . -B "$build" -DKVIM_FUZZ=ON -DKVIM_SANITIZE=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "fuzz_$reader" kvim3-assetgen
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$(nproc)" --target "fuzz_$reader" kvim3-assetgen
 
 seeds="$build/fuzz/seeds/$reader"
 if [ ! -f "$seeds/.done" ]; then

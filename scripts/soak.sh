@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 minutes="${1:-60}"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:quarantine_size_mb=4${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-cmake -S . -B build-asan -DKVIM_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-asan -j"$(nproc)" --target kvim3-soak assets
+cmake --preset sanitizer >/dev/null
+cmake --build --preset sanitizer -j"$(nproc)" --target kvim3-soak assets
 exec build-asan/tools/soak/kvim3-soak --dir build-asan/data --minutes "$minutes" --steady-from 5

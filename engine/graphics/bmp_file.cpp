@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/graphics/ndx_surface.h"
+#include "engine/load_limits.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ EngineResult ReadBmp(const uint8_t* data, uint32_t size, BmpPicture& picture) {
     if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kLargestSide ||
         h.biHeight > kLargestSide)
         return SurfaceResult::NotABmp;
+    if (uint64_t(h.biWidth) * uint64_t(h.biHeight) > kLargestPicturePixels)
+        return SurfaceResult::NotABmp;
+    // Only the compressions decoded here: 8-bit pictures stored plain or as RLE8, 24-bit
+    // pictures plain.
+    bool decoded = h.biCompression == BI_RGB || (h.biBitCount == 8 && h.biCompression == BI_RLE8);
+    if (!decoded) return SurfaceResult::NotABmp;
     uint32_t offset = ReadU32(data + 10);
     if (offset > size) return SurfaceResult::NotABmp;
     picture.Bits = data + offset;

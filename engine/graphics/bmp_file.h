@@ -19,7 +19,8 @@ struct BmpPicture {
 // Bytes per stored row: rows are padded to a multiple of 4 bytes.
 uint64_t BmpRowStride(int32_t width, uint32_t bitsPerPixel);
 
-// 0, or SurfaceResult::NotABmp when the data are not a picture this loader reads or are too
-// short for its headers or, for uncompressed pictures, its rows. An RLE8 stream is not checked
+// 0, or SurfaceResult::NotABmp when the data are not a picture this loader reads (other bit
+// depths or compressions, or more than kLargestPicturePixels) or are too short for its
+// headers or, for uncompressed pictures, its rows. An RLE8 stream is not checked
 // here: it is decoded as far as it goes.
 EngineResult ReadBmp(const uint8_t* data, uint32_t size, BmpPicture& picture);

@@ -19,8 +19,10 @@ EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType,
 EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType,
                                      const char* fileName, int32_t x, int32_t y,
                                      bool usePalette) {
-    std::FILE* file = fileName ? platform::OpenStream(fileName, "rb") : nullptr;
+    std::FILE* file = fileName ? platform::OpenStream(fileName) : nullptr;
     if (!file) return LoadResult::FileNotOpened;
+    // Unbuffered: the file is read whole, so one read() brings it straight in.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     int32_t size = FileSize(file);
     EngineResult result =
         size < 0 ? LoadResult::FileNotOpened

@@ -19,13 +19,21 @@ void ReleaseAndClear(Interface*& object) {
     }
 }
 
+// Whether a device's Acquire leaves it to be read: taken now, or refused only because the
+// window is in the background, in which case Update asks for it again until the focus is back.
+bool Acquired(HRESULT acquire) { return acquire == DI_OK || acquire == DIERR_OTHERAPPHASPRIO; }
+
+// Whether a read failed because the device is not ours (lost, or never acquired): then it is
+// asked for again.
+bool NotOurs(HRESULT read) { return read == DIERR_INPUTLOST || read == DIERR_NOTACQUIRED; }
+
 // Creates, formats and acquires a system device; false when it cannot be read.
 bool SetUpSystemDevice(IDirectInputA* di, const GUID& guid, const DIDATAFORMAT& format,
                        HWND window, IDirectInputDeviceA*& device) {
     if (di->CreateDevice(guid, &device, nullptr) != DI_OK) return false;
     device->SetDataFormat(&format);
     device->SetCooperativeLevel(window, kForegroundShared);
-    return device->Acquire() == DI_OK;
+    return Acquired(device->Acquire());
 }
 
 DIPROPRANGE AxisRange(DWORD offset) {
@@ -113,7 +121,7 @@ EngineResult NDX_Input::Create(HINSTANCE instance, HWND window) {
         JoystickDevice->SetProperty(DIPROP_DEADZONE, &y_dead.diph) != DI_OK)
         return InputResult::JoystickPropertiesRefused;
 
-    if (JoystickDevice->Acquire() != DI_OK) return InputResult::JoystickNotAcquired;
+    if (!Acquired(JoystickDevice->Acquire())) return InputResult::JoystickNotAcquired;
     UseJoystick = true;
     return 0;
 }
@@ -127,8 +135,7 @@ void NDX_Input::Update() {
 // A failed read leaves the state zeroed: the frame sees no motion and no button held.
 void NDX_Input::ReadMouse() {
     DIMOUSESTATE state{};
-    if (MouseDevice->GetDeviceState(sizeof state, &state) == DIERR_INPUTLOST)
-        MouseDevice->Acquire();
+    if (NotOurs(MouseDevice->GetDeviceState(sizeof state, &state))) MouseDevice->Acquire();
 
     MouseDeltaX = state.lX;
     MouseDeltaY = state.lY;
@@ -162,9 +169,9 @@ void NDX_Input::ReadMouse() {
 
 void NDX_Input::ReadKeyboard() {
     HRESULT read = KeyboardDevice->GetDeviceState(sizeof Keys, Keys);
-    if (read == DIERR_INPUTLOST) {
+    if (NotOurs(read)) {
         KeyboardDevice->Acquire();
-        // The keyboard went to another window: nothing is held for us any more.
+        // The keyboard is another window's: nothing is held for us.
         std::memset(Keys, 0, sizeof Keys);
     }
 }
@@ -172,8 +179,7 @@ void NDX_Input::ReadKeyboard() {
 void NDX_Input::ReadJoystick() {
     JoystickDevice->Poll();
     DIJOYSTATE state{};
-    if (JoystickDevice->GetDeviceState(sizeof state, &state) == DIERR_INPUTLOST)
-        JoystickDevice->Acquire();
+    if (NotOurs(JoystickDevice->GetDeviceState(sizeof state, &state))) JoystickDevice->Acquire();
     JoyX = state.lX;
     JoyY = state.lY;
     JoyButton[0] = state.rgbButtons[0] != 0;

@@ -45,8 +45,10 @@ NDX_Sample::~NDX_Sample() {
 EngineResult NDX_Sample::LoadWave(NDX_Sound* sound, const char* file_name, int32_t count) {
     Sound = sound;
     if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
-    std::FILE* stream = platform::OpenStream(file_name, "rb");
+    std::FILE* stream = platform::OpenStream(file_name);
     if (!stream) return LoadResult::FileNotOpened;
+    // Unbuffered: the file is read whole, so one read() brings it straight in.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     int32_t size = FileSize(stream);
     EngineResult result = LoadWaveFromStream(sound, stream, count, size);
     std::fclose(stream);
@@ -58,29 +60,36 @@ EngineResult NDX_Sample::LoadWaveFromStream(NDX_Sound* sound, std::FILE* stream,
     Sound = sound;
     if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
     size_t wanted = size > 0 ? size_t(size) : 0;
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(std::max<size_t>(wanted, 1)));
-    if (!block) return LoadResult::OutOfMemory;
+    // Read straight into the sample's own image: the file is never held twice.
+    uint8_t* image = static_cast<uint8_t*>(std::malloc(std::max<size_t>(wanted, 1)));
+    if (!image) return LoadResult::OutOfMemory;
     // Only the bytes really read are parsed: a file that shrank leaves the rest unset.
-    size_t got = std::fread(block, 1, wanted, stream);
-    EngineResult result = LoadWaveFromMemory(sound, block, count, int32_t(got));
-    std::free(block);
-    return result;
+    size_t got = std::fread(image, 1, wanted, stream);
+    return Load(image, uint32_t(got), count);
 }
 
 EngineResult NDX_Sample::LoadWaveFromMemory(NDX_Sound* sound, const void* bytes, int32_t count,
                                             int32_t size) {
     Sound = sound;
     if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
+    TakeImage(nullptr);
+    uint32_t image_size = bytes && size > 0 ? uint32_t(size) : 0;
+    uint8_t* image = static_cast<uint8_t*>(std::malloc(std::max<size_t>(image_size, 1)));
+    if (!image) return LoadResult::OutOfMemory;
+    if (image_size) std::memcpy(image, bytes, image_size);
+    return Load(image, image_size, count);
+}
 
+void NDX_Sample::TakeImage(uint8_t* image) {
     std::free(Image);
-    Image = nullptr;
+    Image = image;
     Format = nullptr;
     Data = nullptr;
     DataSize = 0;
-    uint32_t image_size = bytes && size > 0 ? uint32_t(size) : 0;
-    Image = static_cast<uint8_t*>(std::malloc(std::max<size_t>(image_size, 1)));
-    if (!Image) return LoadResult::OutOfMemory;
-    if (image_size) std::memcpy(Image, bytes, image_size);
+}
+
+EngineResult NDX_Sample::Load(uint8_t* image, uint32_t image_size, int32_t count) {
+    TakeImage(image);
 
     for (int32_t i = 0; i < BufferCount; ++i)
         if (Buffers[i]) Buffers[i]->Release();

@@ -47,4 +47,11 @@ public:
     int32_t FindFreeBuffer();
     // Writes the sample data into the buffer.
     bool FillBuffer(IDirectSoundBuffer* buffer);
+
+private:
+    // Frees the image held and holds image (malloc'd, may be null) instead, with nothing
+    // found in it yet.
+    void TakeImage(uint8_t* image);
+    // Takes image as the sample's own and makes its buffers from it.
+    EngineResult Load(uint8_t* image, uint32_t image_size, int32_t count);
 };

@@ -57,6 +57,8 @@ void SetVideoMemoryBudget(uint64_t bytes) { TheDevice().video_budget = bytes; }
 
 uint64_t VideoMemoryInUse() { return TheDevice().video_used; }
 
+void SetLargestSurfaceBytes(uint64_t bytes) { TheDevice().largest_surface = bytes; }
+
 void SetSixteenBitRgb555(bool rgb555) { TheDevice().rgb555 = rgb555; }
 
 const std::vector<CallRecord>& Calls() { return TheDevice().calls; }
@@ -85,6 +87,7 @@ void ResetDevice() {
     device.faults.clear();
     device.calls.clear();
     device.video_budget = kDefaultVideoMemory;
+    device.largest_surface = kLargestSurfaceBytes;
     device.rgb555 = false;
     for (DirectDrawSurface* surface : device.surfaces) surface->Restore();
     device.calls.clear();

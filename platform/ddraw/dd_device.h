@@ -26,10 +26,12 @@ struct Device {
     DWORD cooperative_flags = 0;
     uint64_t video_budget = kDefaultVideoMemory;
     uint64_t video_used = 0;
+    uint64_t largest_surface = kLargestSurfaceBytes;
     DirectDrawSurface* primary = nullptr;
     std::vector<DirectDrawSurface*> surfaces;
     std::vector<std::pair<Op, HRESULT>> faults;
     std::vector<CallRecord> calls;
+    bool display_given_up = false;  // full screen, and another window has the focus
 };
 
 Device& TheDevice();

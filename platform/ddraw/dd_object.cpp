@@ -4,14 +4,13 @@
 #include <string>
 
 #include "platform/ddraw/dd_surface.h"
+#include "platform/ddraw/display_focus.h"
+#include "platform/events/events.h"
 #include "platform/host/host.h"
 
 namespace platform::ddraw {
 
 namespace {
-
-// Larger requests are refused as out of memory rather than attempted.
-constexpr uint64_t kLargestSurfaceBytes = 256u << 20;
 
 class DirectDraw4 final : public RefCounted<IDirectDraw4> {
 public:
@@ -136,7 +135,7 @@ private:
             !(caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_TEXTURE)) ||
             (caps & (DDSCAPS_FLIP | DDSCAPS_BACKBUFFER | DDSCAPS_COMPLEX)))
             return DDERR_INVALIDPARAMS;
-        if (uint64_t(desc.dwWidth) * desc.dwHeight * 4 > kLargestSurfaceBytes)
+        if (uint64_t(desc.dwWidth) * desc.dwHeight * 4 > device.largest_surface)
             return DDERR_OUTOFMEMORY;
         uint64_t bytes = SurfaceBytes(desc.dwWidth, desc.dwHeight, device.format.bits);
         bool fits = device.video_used + bytes <= device.video_budget;
@@ -188,5 +187,6 @@ HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** out, IUnknown* outer) {
     if (injected != DD_OK) return EndCall(injected);
     if (!out || outer || driver) return EndCall(DDERR_INVALIDPARAMS);
     *out = new DirectDraw1;
+    platform::WatchFocus(DisplayFocusChanged);
     return EndCall(DD_OK);
 }

@@ -45,6 +45,11 @@ constexpr uint64_t kDefaultVideoMemory = 8u << 20;
 void SetVideoMemoryBudget(uint64_t bytes);
 uint64_t VideoMemoryInUse();
 
+// Off-screen surfaces whose pixels at 4 bytes each would take more are refused as out of
+// memory rather than attempted. A fuzzer lowers it, so that each input costs little.
+constexpr uint64_t kLargestSurfaceBytes = 256u << 20;
+void SetLargestSurfaceBytes(uint64_t bytes);
+
 // A 16-bit display mode is 5-6-5 unless a test asks for 5-5-5.
 void SetSixteenBitRgb555(bool rgb555);
 
@@ -81,7 +86,7 @@ struct FrontView {
 bool ReadFront(FrontView& out);
 
 // Back to a fresh device: no faults queued, no calls recorded, nothing lost, the default
-// budget and the 5-6-5 layout. Live objects stay.
+// budget, the largest surface and the 5-6-5 layout. Live objects stay.
 void ResetDevice();
 
 }  // namespace platform::ddraw

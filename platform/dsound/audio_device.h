@@ -1,7 +1,7 @@
 #pragma once
-// The sound card behind DirectSound: a mixer and whatever drives it (SDL's audio thread, or
-// the capture device's virtual time). DirectSoundCreate opens the device chosen with the calls
-// of audio_select.h; buffers keep their device alive.
+// The sound card behind DirectSound: a mixer and whatever drives it (a backend's audio output,
+// output_audio.h, or the capture device's virtual time). DirectSoundCreate opens the device
+// chosen with the calls of audio_select.h; buffers keep their device alive.
 #include <memory>
 
 #include "platform/dsound/mixer.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Which sound card DirectSoundCreate opens. Tests and tools get the capture device unless
-// they choose otherwise; the program picks SDL's playback device (platform/sdl/sdl_audio.h).
+// they choose otherwise; the program picks a backend's audio output (output_audio.h).
 namespace platform {
 
 // The capture device (capture_audio.h): mixed in the current clock's time, never audible.

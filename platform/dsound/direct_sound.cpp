@@ -1,5 +1,5 @@
 // The DirectSound object: makes static buffers on the device it was opened on.
-#include <new>
+#include <cstdlib>
 
 #include "platform/dsound/audio_device.h"
 #include "platform/dsound/dsound.h"
@@ -49,12 +49,10 @@ public:
         auto data = std::make_shared<SoundData>();
         data->format = format;
         data->format.cbSize = 0;
-        try {
-            data->bytes.assign(desc->dwBufferBytes,
-                               uint8_t(format.wBitsPerSample == 8 ? 0x80 : 0));
-        } catch (const std::bad_alloc&) {
-            return DSERR_OUTOFMEMORY;
-        }
+        // Zeroed by the system, not filled here: the owner writes it at once (see Lock).
+        data->bytes.reset(static_cast<uint8_t*>(std::calloc(desc->dwBufferBytes, 1)));
+        if (!data->bytes) return DSERR_OUTOFMEMORY;
+        data->size = desc->dwBufferBytes;
         *out = new SoundBuffer(device_, std::move(data), desc->dwFlags, DSBVOLUME_MAX);
         return DS_OK;
     }

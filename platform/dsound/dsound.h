@@ -77,7 +77,8 @@ public:
     virtual HRESULT SetVolume(LONG volume) = 0;
     // Pauses where the sound is; the next Play goes on from there.
     virtual HRESULT Stop() = 0;
-    // Takes the written data in: the device converts it to its own format here, once.
+    // Ends a write: from now on the buffer plays what it holds (the mixer converts it to the
+    // device's format as it plays).
     virtual HRESULT Unlock(void* region1, DWORD size1, void* region2, DWORD size2) = 0;
     // Makes a lost buffer usable again once the device is back; its contents must be
     // written again.

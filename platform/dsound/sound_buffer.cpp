@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "platform/dsound/sound_faults.h"
-#include "platform/sdl/sdl_audio.h"
 
 namespace platform {
 
 namespace {
-bool Inside(const std::vector<uint8_t>& bytes, const void* region, DWORD size) {
+bool Inside(const SoundData& data, const void* region, DWORD size) {
     const uint8_t* p = static_cast<const uint8_t*>(region);
-    return p >= bytes.data() && size <= bytes.size() &&
-           size_t(p - bytes.data()) <= bytes.size() - size;
+    const uint8_t* bytes = data.bytes.get();
+    return p >= bytes && size <= data.size && size_t(p - bytes) <= data.size - size;
 }
+
+uint8_t SilenceOf(const SoundData& data) { return data.format.wBitsPerSample == 8 ? 0x80 : 0; }
 }  // namespace
 
 SoundBuffer::SoundBuffer(std::shared_ptr<AudioDevice> device, std::shared_ptr<SoundData> data,
@@ -34,11 +35,6 @@ HRESULT SoundBuffer::QueryInterface(const GUID&, void** out) {
     return E_NOINTERFACE;
 }
 
-bool SoundBuffer::Lost() {
-    std::lock_guard<std::mutex> lock(device_->GetMixer().Mutex());
-    return voice_.lost;
-}
-
 HRESULT SoundBuffer::GetStatus(DWORD* status) {
     if (HRESULT fault = TakeSoundFault(SoundCall::GetStatus)) return fault;
     if (!status) return DSERR_INVALIDPARAM;
@@ -55,33 +51,44 @@ HRESULT SoundBuffer::GetStatus(DWORD* status) {
 HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, void** region1, DWORD* size1,
                           void** region2, DWORD* size2, DWORD flags) {
     if (HRESULT fault = TakeSoundFault(SoundCall::Lock)) return fault;
-    DWORD size = DWORD(data_->bytes.size());
+    DWORD size = DWORD(data_->size);
     if (!region1 || !size1 || flags != 0 || bytes == 0 || bytes > size || offset >= size)
         return DSERR_INVALIDPARAM;
     DWORD first = std::min(bytes, size - offset);
     if (first < bytes && (!region2 || !size2)) return DSERR_INVALIDPARAM;
     device_->Update();
-    if (Lost()) return DSERR_BUFFERLOST;
-    *region1 = data_->bytes.data() + offset;
+    bool silent = false;
+    {
+        std::lock_guard<std::mutex> lock(device_->GetMixer().Mutex());
+        if (voice_.lost) return DSERR_BUFFERLOST;
+        silent = data_->silent;
+    }
+    uint8_t* start = data_->bytes.get();
+    // Silence is written only where the owner is not about to write: the bytes outside the
+    // regions handed out (none when it locks the whole buffer, as a sound's first fill does).
+    // The buffer plays as silence until Unlock anyway.
+    if (silent && bytes < size) {
+        DWORD end = (offset + bytes) % size;  // where the regions handed out stop
+        if (end <= offset) {
+            std::fill(start + end, start + offset, SilenceOf(*data_));
+        } else {
+            std::fill(start + end, start + size, SilenceOf(*data_));
+            std::fill(start, start + offset, SilenceOf(*data_));
+        }
+    }
+    *region1 = start + offset;
     *size1 = first;
-    if (region2) *region2 = first < bytes ? data_->bytes.data() : nullptr;
+    if (region2) *region2 = first < bytes ? start : nullptr;
     if (size2) *size2 = bytes - first;
     return DS_OK;
 }
 
 HRESULT SoundBuffer::Unlock(void* region1, DWORD size1, void* region2, DWORD size2) {
     if (HRESULT fault = TakeSoundFault(SoundCall::Unlock)) return fault;
-    if (!Inside(data_->bytes, region1, size1) || (region2 && !Inside(data_->bytes, region2, size2)))
+    if (!Inside(*data_, region1, size1) || (region2 && !Inside(*data_, region2, size2)))
         return DSERR_INVALIDPARAM;
-    return Convert();
-}
-
-HRESULT SoundBuffer::Convert() {
-    auto frames = std::make_shared<std::vector<int16_t>>();
-    if (!ConvertToMixFormat(data_->format, data_->bytes.data(), data_->bytes.size(), *frames))
-        return DSERR_GENERIC;
     std::lock_guard<std::mutex> lock(device_->GetMixer().Mutex());
-    data_->frames = std::move(frames);
+    data_->silent = false;
     return DS_OK;
 }
 
@@ -119,18 +126,12 @@ HRESULT SoundBuffer::SetVolume(LONG volume) {
 HRESULT SoundBuffer::Restore() {
     if (HRESULT fault = TakeSoundFault(SoundCall::Restore)) return fault;
     if (!device_->Available()) return DSERR_BUFFERLOST;
-    bool refill = false;
-    {
-        std::lock_guard<std::mutex> lock(device_->GetMixer().Mutex());
-        voice_.lost = false;
-        refill = data_->contents_lost;
-        data_->contents_lost = false;
-    }
-    if (!refill) return DS_OK;
-    // What was in the buffer is gone with the device: it holds silence until written again.
-    std::fill(data_->bytes.begin(), data_->bytes.end(),
-              uint8_t(data_->format.wBitsPerSample == 8 ? 0x80 : 0));
-    return Convert();
+    std::lock_guard<std::mutex> lock(device_->GetMixer().Mutex());
+    voice_.lost = false;
+    // What was in the buffer went with the device: it is silent until written again.
+    if (data_->contents_lost) data_->silent = true;
+    data_->contents_lost = false;
+    return DS_OK;
 }
 
 SoundBuffer* SoundBuffer::Duplicate() { return new SoundBuffer(device_, data_, flags_, volume_); }

@@ -1,6 +1,6 @@
 #pragma once
-// A static secondary buffer: its bytes in the format it was made with, converted once per
-// fill to the mixer's format, and a voice on its device's mixer.
+// A static secondary buffer: its bytes in the format it was made with, which the mixer reads
+// as it plays them, and a voice on its device's mixer.
 #include <memory>
 
 #include "platform/dsound/audio_device.h"
@@ -29,10 +29,6 @@ public:
     SoundBuffer* Duplicate();
 
 private:
-    bool Lost();
-    // Converts the bytes to the mixer's format and hands them to every voice of the data.
-    HRESULT Convert();
-
     std::shared_ptr<AudioDevice> device_;
     std::shared_ptr<SoundData> data_;
     DWORD flags_;

@@ -8,6 +8,7 @@ namespace platform {
 
 namespace {
 EventSource* g_source = nullptr;
+FocusWatcher g_focus_watcher = nullptr;
 DeviceState g_devices;
 std::deque<Event> g_messages;
 
@@ -74,10 +75,14 @@ EventSource& CurrentEventSource() { return g_source ? *g_source : DefaultScript(
 
 void SetEventSource(EventSource* source) { g_source = source; }
 
+void WatchFocus(FocusWatcher watcher) { g_focus_watcher = watcher; }
+
 void PumpEvents() {
     std::vector<Event> due;
     CurrentEventSource().Poll(due);
     for (const Event& e : due) {
+        bool focus = e.kind == EventKind::FocusLost || e.kind == EventKind::FocusGained;
+        if (focus && g_focus_watcher) g_focus_watcher(e.kind == EventKind::FocusGained);
         Apply(e);
         if (IsWindowMessage(e.kind)) g_messages.push_back(e);
     }

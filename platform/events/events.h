@@ -74,6 +74,11 @@ EventSource& CurrentEventSource();
 void SetEventSource(EventSource* source);
 ScriptedEvents& DefaultScript();
 
+// Told of every focus change PumpEvents applies (the display gives up its surfaces then, see
+// platform/ddraw/display_focus.h); null for none.
+using FocusWatcher = void (*)(bool focused);
+void WatchFocus(FocusWatcher watcher);
+
 // Polls the source: device state changes at once; window messages are queued.
 void PumpEvents();
 // The next queued window message, if any.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/gdi/device_context.h"
-#include "platform/sdl/sdl_font.h"
+#include "platform/font/default_font.h"
 
 namespace {
 

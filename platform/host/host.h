@@ -32,6 +32,8 @@ public:
     virtual void ShowMessage(const char* text, const char* caption) = 0;
     // Size of the screen as the program sees it (the mode once set).
     virtual void ScreenSize(int& width, int& height) = 0;
+    // A display mode is set and the window covers the screen (not shown in a window).
+    virtual bool FullScreen() const = 0;
 };
 
 class NullHost final : public Host {
@@ -45,6 +47,7 @@ public:
     void WarpPointer(int x, int y) override;
     void ShowMessage(const char*, const char*) override {}
     void ScreenSize(int& width, int& height) override;
+    bool FullScreen() const override { return mode_set; }
 
     // Called with every presented frame (the harness takes screenshots here).
     std::function<void(const void* pixels, int pitch_bytes, int width, int height,
@@ -54,6 +57,7 @@ public:
     int screen_height = 480;
     int presented = 0;
     bool window_open = false;
+    bool mode_set = false;
     bool pointer_visible = true;
     int pointer_x = 0;
     int pointer_y = 0;

@@ -14,6 +14,7 @@ bool NullHost::OpenWindow(const char*, int, int, uint32_t, std::string&) {
 bool NullHost::SetMode(int width, int height, std::string&) {
     screen_width = width;
     screen_height = height;
+    mode_set = true;
     return true;
 }
 

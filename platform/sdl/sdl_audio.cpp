@@ -2,31 +2,31 @@
 
 #include <SDL.h>
 
-#include <cstring>
-#include <memory>
-
-#include "platform/dsound/audio_device.h"
+#include "platform/dsound/output_audio.h"
 
 namespace platform {
 
 namespace {
 Uint16 g_device_frames = kDesktopAudioFrames;
 
-class SdlAudioDevice final : public AudioDevice {
+class SdlAudioOutput final : public AudioOutput {
 public:
-    ~SdlAudioDevice() override {
-        Close();
+    explicit SdlAudioOutput(int channels, FillAudio fill)
+        : channels_(channels), fill_(std::move(fill)) {}
+
+    ~SdlAudioOutput() override {
+        if (id_ != 0) SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool Open() {
+    bool Open(int rate) {
         SDL_AudioSpec want{};
-        want.freq = kMixRate;
+        want.freq = rate;
         want.format = AUDIO_S16SYS;
-        want.channels = kMixChannels;
+        want.channels = Uint8(channels_);
         want.samples = g_device_frames;
         want.callback = Callback;
-        want.userdata = &mixer_;
+        want.userdata = this;
         // No changes allowed: SDL converts to whatever the hardware wants.
         id_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (id_ == 0) return false;
@@ -34,74 +34,32 @@ public:
         return true;
     }
 
-    void Update() override {
-        // A device that was unplugged or failed stops for good; its buffers are lost.
-        if (id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) {
-            Close();
-            mixer_.LoseAll();
-        }
-    }
-
-    bool Available() override {
-        Update();
-        return id_ != 0 || Open();
-    }
+    bool Stopped() override { return SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
 
 private:
-    static void SDLCALL Callback(void* mixer, Uint8* stream, int len) {
-        static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
-                                        size_t(len) / (kMixChannels * sizeof(int16_t)));
+    static void SDLCALL Callback(void* self, Uint8* stream, int len) {
+        auto* output = static_cast<SdlAudioOutput*>(self);
+        output->fill_(reinterpret_cast<int16_t*>(stream),
+                      size_t(len) / (size_t(output->channels_) * sizeof(int16_t)));
     }
 
-    void Close() {
-        if (id_ != 0) SDL_CloseAudioDevice(id_);
-        id_ = 0;
-    }
-
+    int channels_;
+    FillAudio fill_;
     SDL_AudioDeviceID id_ = 0;
 };
-
-std::shared_ptr<AudioDevice> OpenSdlAudio() {
-    // Every DirectSound object shares the one open device.
-    static std::weak_ptr<SdlAudioDevice> live;
-    if (auto device = live.lock()) return device;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    auto device = std::make_shared<SdlAudioDevice>();  // quits the subsystem when it goes
-    if (!device->Open()) return nullptr;
-    live = device;
-    return device;
-}
 }  // namespace
+
+std::unique_ptr<AudioOutput> OpenSdlAudioOutput(int rate, int channels, FillAudio fill) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    // Made at once so that it quits the subsystem again if the device does not open.
+    auto output = std::make_unique<SdlAudioOutput>(channels, std::move(fill));
+    if (!output->Open(rate)) return nullptr;
+    return output;
+}
 
 void UseSdlAudio(uint16_t device_frames) {
     g_device_frames = device_frames;
-    SetAudioDeviceOpener(OpenSdlAudio);
-}
-
-bool ConvertToMixFormat(const WAVEFORMATEX& format, const uint8_t* bytes, size_t size,
-                        std::vector<int16_t>& out) {
-    if (format.wBitsPerSample != 8 && format.wBitsPerSample != 16) return false;
-    SDL_AudioFormat source = format.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    size_t frame_bytes = size_t(format.nChannels) * (format.wBitsPerSample / 8);
-    if (frame_bytes == 0 || frame_bytes != format.nBlockAlign) return false;
-    size_t frames = size / frame_bytes;
-    out.clear();
-    if (frames == 0) return true;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, source, Uint8(format.nChannels), int(format.nSamplesPerSec),
-                          AUDIO_S16SYS, kMixChannels, kMixRate) < 0)
-        return false;
-    // SDL converts in place with int lengths.
-    if (frames * frame_bytes > size_t(INT32_MAX) / size_t(cvt.len_mult)) return false;
-    cvt.len = int(frames * frame_bytes);
-    std::vector<Uint8> work(size_t(cvt.len) * size_t(cvt.len_mult));
-    std::memcpy(work.data(), bytes, size_t(cvt.len));
-    cvt.buf = work.data();
-    if (SDL_ConvertAudio(&cvt) != 0) return false;
-    out.resize(size_t(cvt.len_cvt) / sizeof(int16_t));
-    // A few frames at a high rate can resample to none: then there is nothing to copy.
-    if (!out.empty()) std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
-    return true;
+    UseAudioOutput(OpenSdlAudioOutput);
 }
 
 }  // namespace platform

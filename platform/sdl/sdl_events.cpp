@@ -84,7 +84,6 @@ void SdlEvents::Poll(std::vector<Event>& out) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focused_ = sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                host_.FocusChanged(focused_);
                 e.kind = focused_ ? EventKind::FocusGained : EventKind::FocusLost;
                 break;
             case SDL_WINDOWEVENT_EXPOSED: e.kind = EventKind::Expose; break;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ddraw/ddraw_faults.h"
-
 namespace platform {
 
 SdlHost::~SdlHost() { CloseWindow(); }
@@ -86,12 +84,6 @@ void SdlHost::FitToWindow() {
         SDL_Rect area{left, top, right - left, bottom - top};
         SDL_SetWindowMouseRect(window_, &area);
     }
-}
-
-void SdlHost::FocusChanged(bool focused) {
-    bool lose = focused ? display_given_up_ : fullscreen_ && mode_width_ > 0;
-    display_given_up_ = !focused && lose;
-    if (lose) ddraw::LoseAllSurfaces();
 }
 
 void SdlHost::ToggleFullscreen() {

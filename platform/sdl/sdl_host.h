@@ -27,14 +27,12 @@ public:
     void WarpPointer(int x, int y) override;
     void ShowMessage(const char* text, const char* caption) override;
     void ScreenSize(int& width, int& height) override;
+    bool FullScreen() const override { return fullscreen_ && mode_width_ > 0; }
 
     // Switches between desktop full screen and a window of a whole multiple of the mode.
     void ToggleFullscreen();
     // The window got a new size: the scale and the pointer's area follow it.
     void FitToWindow();
-    // A full-screen program gives up the display when another window takes the focus, and
-    // takes it back on return: both times every DirectDraw surface is lost until restored.
-    void FocusChanged(bool focused);
     // Pointer positions arrive in display coordinates; those inside the black bars lie
     // outside the display and are pulled back onto its edge.
     void ClampToDisplay(int& x, int& y) const;
@@ -53,7 +51,6 @@ private:
     int mode_width_ = 0;
     int mode_height_ = 0;
     bool fullscreen_ = false;
-    bool display_given_up_ = false;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_joystick.h"
+#include "platform/sdl/wayland_seat.h"
 #include "platform/win32/clock.h"
 
 namespace platform {
@@ -14,13 +15,29 @@ namespace {
 RealClock g_clock;
 SdlHost* g_host = nullptr;
 SdlEvents* g_events = nullptr;
+
+// Whether a comma-separated list of SDL video drivers names Wayland's.
+bool NamesWayland(const std::string& drivers) {
+    size_t start = 0;
+    while (start <= drivers.size()) {
+        size_t end = drivers.find(',', start);
+        if (end == std::string::npos) end = drivers.size();
+        if (SDL_strcasecmp(drivers.substr(start, end - start).c_str(), "wayland") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 }  // namespace
 
 bool StartSdlPlatform(std::string& error) {
     // Only a real display will do: left to itself, SDL falls back to drivers that show
     // nothing, and a player would see a game running nowhere.
-    if (!SDL_getenv("SDL_VIDEODRIVER")) {
-        std::string drivers;
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    if (chosen) {
+        drivers = chosen;
+    } else {
         if (SDL_getenv("WAYLAND_DISPLAY")) drivers = "wayland";
         if (SDL_getenv("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
         if (drivers.empty()) {
@@ -28,8 +45,20 @@ bool StartSdlPlatform(std::string& error) {
                     "start the game from a desktop session";
             return false;
         }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    if (NamesWayland(drivers) && WaylandCompositorWithoutSeat()) {
+        // X, where there is one, still has a keyboard and a pointer; a driver the player
+        // chose is kept to.
+        if (chosen || !SDL_getenv("DISPLAY")) {
+            const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+            error = std::string("the Wayland compositor (") + (socket ? socket : "wayland-0") +
+                    ") has no seat: no keyboard or pointer to play with; "
+                    "start the game from a desktop session";
+            return false;
+        }
+        drivers = "x11";
+    }
+    if (!chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display (") + SDL_GetError() +
                 "); start the game from a desktop session";

@@ -25,6 +25,7 @@ public:
         shown_.ShowMessage(text, caption);
     }
     void ScreenSize(int& width, int& height) override { shown_.ScreenSize(width, height); }
+    bool FullScreen() const override { return shown_.FullScreen(); }
 
 private:
     Host& shown_;

@@ -1,6 +1,8 @@
 #pragma once
 // File access with the game's Windows-style relative paths ("gfx\cur.bmp"): the backslash
 // becomes '/', the letter case is kept, and the path is resolved against the current folder.
+// Only regular files are opened, links followed: a FIFO, a device or a folder in their place
+// is a file that cannot be opened, and opening never waits for a writer or reader.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -9,11 +11,18 @@
 
 namespace platform {
 std::string MapPath(const char* windows_path);
-// fopen with the path mapped.
-std::FILE* OpenStream(const char* windows_path, const char* mode);
+// A regular file opened for reading in binary mode, or null.
+std::FILE* OpenStream(const char* windows_path);
+
+// Writes `size` bytes over the start of a file, creating it when missing and keeping the bytes
+// after them, so that the file holds either its old contents or the new ones, whatever fails
+// (a full disk, an I/O error): the new contents go to a temporary file in the same folder, are
+// flushed and renamed over it. A name that is a link is followed: its target is replaced, in
+// its own folder. Returns an empty string, or why the file was not written.
+std::string OverwriteFileStart(const char* windows_path, const void* data, size_t size);
 }  // namespace platform
 
-// The low-level calls the score file is written with.
+// Win32's handle calls for writing a file in place (regular files only, as above).
 using HANDLE = void*;
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(intptr_t(-1));
 constexpr DWORD GENERIC_WRITE = 0x40000000;

@@ -20,8 +20,8 @@ const SoundSpec kSounds[] = {
     {DataFiles::ShotSample0.Path, 22050, 16, 1, 0.1, 1.0},  {DataFiles::ShotSample1.Path, 11025, 8, 1, 0.1, 1.0},
     {DataFiles::ShotSample2.Path, 44100, 16, 2, 0.1, 1.0},  {DataFiles::HitSample0.Path, 22050, 16, 1, 0.1, 1.0},
     {DataFiles::HitSample1.Path, 11025, 8, 1, 0.1, 1.0},    {DataFiles::HitSample2.Path, 44100, 16, 2, 0.1, 1.0},
-    {DataFiles::MusicSample0.Path, 44100, 16, 2, 30, 60},   {DataFiles::MusicSample1.Path, 22050, 16, 1, 30, 60},
-    {DataFiles::MusicSample2.Path, 44100, 16, 2, 30, 60},
+    {DataFiles::MusicSample0.Path, 44100, 16, 1, 30, 60},   {DataFiles::MusicSample1.Path, 22050, 16, 1, 30, 60},
+    {DataFiles::MusicSample2.Path, 44100, 16, 1, 30, 60},
 };
 
 struct Wav {
@@ -87,7 +87,8 @@ TEST(Sounds, EverySoundStartsAndEndsInSilenceAndIsAudible) {
     }
     double peak = 0;
     for (double v : w.samples) peak = std::max(peak, std::abs(v));
-    EXPECT_GT(peak, 0.5);
+    // Mastered for a mix of five sounds at full volume: well under full scale, yet audible.
+    EXPECT_GT(peak, 0.1);
     EXPECT_LT(peak, 0.999) << "no clipping at full scale";
   }
 }

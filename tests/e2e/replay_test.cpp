@@ -135,6 +135,23 @@ TEST_F(ReplayTest, PlayScreenshotsShowTheBandMarkerAndTheClockTicking) {
     EXPECT_GT(CountColour(b, 25, 450, 75, 466, kGrey), 10);
 }
 
+TEST_F(ReplayTest, FocusLostAndRegainedMidGameLeavesTheTraceAndThePictureAsWithout) {
+    const std::string before = "0 key SPACE down\n10 key SPACE up\n40 move 5 0\n50 down left\n"
+                               "60 up left\n";
+    const std::string after = "3000 shot back.bmp\n3100 key 3 down\n3150 key 3 up\n3300 end\n";
+    ASSERT_EQ(Replay(before + after, "--trace trace.csv"), 0) << stderr_;
+    auto plain_trace = Trace();
+    Bmp plain_shot = Shot("back.bmp");
+
+    ASSERT_EQ(Replay(before + "1000 focus out\n2000 focus in\n" + after, "--trace trace.csv"), 0)
+        << stderr_;
+    auto trace = Trace();
+    Bmp shot = Shot("back.bmp");
+    EXPECT_EQ(trace, plain_trace);
+    EXPECT_EQ(shot.rgb, plain_shot.rgb);
+    EXPECT_EQ(trace.back().at("band"), 2);  // keys are read again after the return
+}
+
 struct BadRun {
     const char* script;
     const char* dir;
@@ -157,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRun{"10 move 1\n", "", "line 1"},
                     BadRun{"20 close\n10 close\n", "", "line 2"},
                     BadRun{"0 key NOSUCHKEY down\n", "", "NOSUCHKEY"},
+                    BadRun{"0 focus away\n", "", "focus out|in"},
                     BadRun{"100 end\n", "missing-folder", "missing-folder"},
                     BadRun{"100 end\n", ".", "Error init application"}),
     [](const testing::TestParamInfo<BadRun>& info) { return "case" + std::to_string(info.index); });

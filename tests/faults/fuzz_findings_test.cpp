@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/graphics/ndx_screen.h"
+#include "engine/graphics/ndx_surface.h"
 #include "engine/sound/ndx_sample.h"
 #include "engine/sound/ndx_sound.h"
+#include "platform/ddraw/ddraw_faults.h"
 #include "platform/dsound/capture_audio.h"
 #include "platform/win32/clock.h"
 
@@ -36,6 +39,28 @@ TEST(FuzzFindings, FourFramesAtAHighRateResampleToNothingAndPlayAsSilence) {
     for (int16_t s : capture.Recorded()) ASSERT_EQ(s, 0);
     // Both buffers are over: they play again.
     EXPECT_EQ(sample.Play(0), 0);
+}
+
+TEST(FuzzFindings, ASmallRle8FileDeclaring8192By8192IsRefusedBeforeAnySurfaceIsMade) {
+    // 56 bytes: headers, no palette, an end-of-picture command. Each load made a 128 MiB
+    // surface (and the fuzzer eight of them), and the game kept it.
+    std::vector<uint8_t> file = {'B', 'M', 56, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                 0, 0x20, 0, 0, 0, 0x20, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0};
+    file.resize(54, 0);
+    file.insert(file.end(), {0, 1});
+    platform::ddraw::ResetDevice();
+    NDX_Screen screen;
+    ASSERT_EQ(screen.CreateDirectDraw(), 0);
+    ASSERT_EQ(screen.CreateDisplay(0, Window(), 48, 40, 16), 0);
+    int before = platform::ddraw::CountCalls(platform::ddraw::Op::CreateSurface);
+    for (int32_t at : {0, 3, -5}) {
+        NDX_Surface surface;
+        EXPECT_EQ(surface.LoadBitmapFromMemory(&screen, MemoryVideoOrSystem, file.data(),
+                                               uint32_t(file.size()), at, at, false),
+                  SurfaceResult::NotABmp);
+        EXPECT_EQ(surface.DDSurface, nullptr);
+    }
+    EXPECT_EQ(platform::ddraw::CountCalls(platform::ddraw::Op::CreateSurface), before);
 }
 
 }  // namespace

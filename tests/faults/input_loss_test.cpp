@@ -59,6 +59,24 @@ TEST_F(InputLoss, NothingActsWhileTheWindowIsInTheBackgroundAndAllWorksOnceItIsB
     EXPECT_TRUE(Any(2700, 2800, [](const Seen& s) { return s.left; }));
 }
 
+// The focus leaves before the input devices are made and comes back while Space is held: the
+// devices are acquired then, the held key starts a game, and keys and buttons work from there.
+TEST_F(InputLoss, FocusLostWhileStartingWorksOnceItIsBackWithTheKeysHeldThen) {
+    Focus(0, EventKind::FocusLost);
+    Focus(1000, EventKind::FocusGained);
+    Watch(400);
+    EXPECT_EQ(Run("500 key SPACE down\n1200 key SPACE up\n"
+                  "2000 key 3 down\n2100 key 3 up\n2200 down left\n2300 up left\n3000 end\n"),
+              0);
+    const FrameRecord* playing = First([](const GameStateRecord& s) { return !s.Paused; });
+    ASSERT_NE(playing, nullptr) << "Space held when the focus came back started no game";
+    EXPECT_GE(playing->t_ms, 1000);
+    EXPECT_LT(playing->t_ms, 1200);
+    EXPECT_TRUE(Any(2000, 2100, [](const Seen& s) { return s.key3; }));
+    EXPECT_TRUE(Any(2100, 3000, [](const Seen& s) { return s.band == 2; }));
+    EXPECT_TRUE(Any(2200, 2300, [](const Seen& s) { return s.left; }));
+}
+
 TEST_F(InputLoss, DevicesThatReportTheirInputLostAreAcquiredAgain) {
     using platform::InputDeviceKind;
     std::mt19937 random(7);

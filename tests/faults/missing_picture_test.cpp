@@ -31,6 +31,7 @@ public:
         dialogs.push_back(std::string(caption) + "|" + text);
     }
     void ScreenSize(int& width, int& height) override { null().ScreenSize(width, height); }
+    bool FullScreen() const override { return null().FullScreen(); }
 
     std::vector<std::string> dialogs;
 

@@ -3,6 +3,7 @@
 // losses, and every frame after a loss is whole again.
 #include <random>
 #include <set>
+#include <string>
 
 #include "game/engine_objects.h"
 #include "tests/support/game_run.h"
@@ -54,6 +55,49 @@ TEST_F(GameRun, SurfacesLostAtRandomFramesLeaveTheGameAndTheNextFramesAsWithout)
     for (size_t i = 0; i < frames_.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i) + (lost.count(int64_t(i) - 1) ? ", right after a loss" : ""));
         ASSERT_EQ(frames_[i].t_ms, reference[i].t_ms);
+        ASSERT_TRUE(SameState(frames_[i].state, reference[i].state));
+        ASSERT_EQ(frames_[i].digest, reference[i].digest);
+    }
+    EXPECT_GT(frames_.back().state.Score, 0);
+}
+
+// The scripted focus leaves the full-screen game and comes back, with no input meanwhile: both
+// times every surface is lost, the game restores them in the very frame, and it goes on exactly
+// as without.
+TEST_F(GameRun, FocusLeavingAndReturningInFullScreenRestoresTheSurfacesAndTheGameGoesOn) {
+    int reference_status;
+    std::vector<FrameRecord> reference = RunInChild(kPlay, reference_status);
+    ASSERT_EQ(reference_status, 0);
+
+    std::string play = kPlay;
+    play.insert(play.find("4000 move"), "2500 focus out\n3500 focus in\n");
+    namespace dd = platform::ddraw;
+    std::vector<int> restores;  // Restore calls made for each frame
+    for (int64_t f = 0; f < int64_t(reference.size()); ++f)
+        AfterFrame(f, [&restores](const PresentedFrame&) {
+            // The hook runs inside the frame's Flip, the last call recorded: count back to the
+            // Flip that showed the frame before.
+            const auto& calls = dd::Calls();
+            int count = 0;
+            for (size_t i = calls.size() - 1; i-- > 0;) {
+                if (calls[i].op == dd::Op::Flip && calls[i].result == DD_OK) break;
+                count += calls[i].op == dd::Op::Restore;
+            }
+            restores.push_back(count);
+        });
+
+    EXPECT_EQ(Run(play), 0);
+    ASSERT_EQ(frames_.size(), reference.size());
+    ASSERT_EQ(restores.size(), reference.size());
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i) + " at " + std::to_string(frames_[i].t_ms) + " ms");
+        int64_t previous = i > 0 ? frames_[i - 1].t_ms : -1;
+        bool first_after_change = (frames_[i].t_ms >= 2500 && previous < 2500) ||
+                                  (frames_[i].t_ms >= 3500 && previous < 3500);
+        if (first_after_change)
+            EXPECT_GT(restores[i], 0);
+        else
+            EXPECT_EQ(restores[i], 0);
         ASSERT_TRUE(SameState(frames_[i].state, reference[i].state));
         ASSERT_EQ(frames_[i].digest, reference[i].digest);
     }

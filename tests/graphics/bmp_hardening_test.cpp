@@ -1,8 +1,11 @@
 // Damaged and hostile BMP data: the loader must not read past the data (the buffer ends at an
 // inaccessible page) nor write outside the picture's rectangle (the rest of the surface keeps
-// its sentinel colour). Headers and uncompressed rows that the data cannot hold are refused
-// as no BMP; an RLE8 stream is drawn as far as it goes.
+// its sentinel colour). Headers and uncompressed rows that the data cannot hold, compressions
+// the loader does not decode and areas over the picture limit are refused as no BMP; an RLE8
+// stream is drawn as far as it goes.
 #include <gtest/gtest.h>
+
+#include "engine/graphics/bmp_file.h"
 
 #include "graphics_fixture.h"
 #include "guarded_buffer.h"
@@ -39,6 +42,19 @@ std::vector<uint8_t> WithField(size_t at, uint32_t value) {
 std::vector<uint8_t> Cut(std::vector<uint8_t> file, size_t size) {
     file.resize(size);
     return file;
+}
+
+std::vector<uint8_t> Sized(std::vector<uint8_t> file, uint32_t width, uint32_t height) {
+    Put32(file, 18, width);
+    Put32(file, 22, height);
+    return file;
+}
+
+// A whole 24-bit picture with the given compression value.
+std::vector<uint8_t> Rgb24(uint32_t compression) {
+    BmpBuilder b = Picture(compression, std::vector<uint8_t>(BmpRowStride(kW, 24) * kH, 7));
+    b.bits = 24;
+    return b.Build();
 }
 
 struct HostileCase {
@@ -99,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                         b.bits = 24;
                         return b.Build();
                     }(), SurfaceResult::NotABmp},
+        HostileCase{"8-bit, compression 2 (RLE4)", Picture(2, IndexRows(kW, kH, 16)).Build(), SurfaceResult::NotABmp},
+        HostileCase{"8-bit, compression 3 (bit fields)", Picture(3, IndexRows(kW, kH, 16)).Build(), SurfaceResult::NotABmp},
+        HostileCase{"24-bit, compression 1", Rgb24(1), SurfaceResult::NotABmp},
+        HostileCase{"24-bit, compression 4 (JPEG)", Rgb24(4), SurfaceResult::NotABmp},
+        HostileCase{"RLE8 declaring 8192x8192", Sized(Rle({0, 1}), 8192, 8192), SurfaceResult::NotABmp},
+        HostileCase{"RLE8 one row over the pixel limit", Sized(Rle({0, 1}), 4096, 4097), SurfaceResult::NotABmp},
         HostileCase{"encoded run past the row end", Rle({10, 1, 0, 1}), 0},
         HostileCase{"absolute run past the row end", Rle({0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1}), 0},
         HostileCase{"delta out of the picture", Rle({0, 2, 200, 200, 3, 1, 0, 1}), 0},
@@ -147,4 +169,33 @@ TEST(ShortPalette, EntriesPastTheDataAreBlackAndOverlapsAreReadAsTheyStand) {
               (std::vector<uint32_t>{Rgb565(TestColour(3).r, TestColour(3).g, TestColour(3).b),
                                      Rgb565(TestColour(0).r, TestColour(0).g, TestColour(0).b),
                                      Rgb565(4, 0, 3), 0}));
+}
+
+TEST(PictureLimit, AreasUpToTheLimitAreReadAndLargerOnesMakeNoSurface) {
+    std::vector<uint8_t> rle = Rle({0, 1});
+    struct Area {
+        uint32_t width, height;
+        bool read;
+    };
+    for (Area a : {Area{4096, 4096, true}, Area{8192, 2048, true}, Area{65535, 256, true},
+                   Area{4097, 4096, false}, Area{65535, 257, false}, Area{8192, 8192, false}}) {
+        std::vector<uint8_t> file = Sized(rle, a.width, a.height);
+        BmpPicture picture;
+        EXPECT_EQ(ReadBmp(file.data(), uint32_t(file.size()), picture) == 0, a.read)
+            << a.width << "x" << a.height;
+    }
+
+    // The game's case: no surface yet. A refused picture makes none.
+    platform::ddraw::ResetDevice();
+    NDX_Screen screen;
+    ASSERT_EQ(screen.CreateDirectDraw(), 0);
+    ASSERT_EQ(screen.CreateDisplay(0, FakeWindow(), 64, 48, 16), 0);
+    int before = platform::ddraw::CountCalls(platform::ddraw::Op::CreateSurface);
+    std::vector<uint8_t> huge = Sized(rle, 8192, 8192);
+    NDX_Surface surface;
+    EXPECT_EQ(surface.LoadBitmapFromMemory(&screen, 1, huge.data(), uint32_t(huge.size()), 0, 0,
+                                           false),
+              SurfaceResult::NotABmp);
+    EXPECT_EQ(surface.DDSurface, nullptr);
+    EXPECT_EQ(platform::ddraw::CountCalls(platform::ddraw::Op::CreateSurface), before);
 }

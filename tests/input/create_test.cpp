@@ -65,13 +65,6 @@ TEST_F(InputCreate, MissingOrUnacquirableDeviceOnlyClearsItsFlag) {
     }
 }
 
-TEST_F(InputCreate, BackgroundWindowLeavesMouseAndKeyboardOff) {
-    Send(platform::EventKind::FocusLost);
-    EXPECT_EQ(CreateInput(), 0);
-    EXPECT_FALSE(input.UseMouse);
-    EXPECT_FALSE(input.UseKeyboard);
-}
-
 class JoystickInput : public InputFixture {
 protected:
     void SetUp() override {
@@ -83,6 +76,49 @@ protected:
 
     FakeJoysticks joysticks;
 };
+
+// Focus lost while the game starts: the devices cannot be acquired yet, but they are asked for
+// again until the window is back, and what is held then is read as held.
+TEST_F(JoystickInput, DevicesMadeInTheBackgroundAreReadOnceTheFocusIsBack) {
+    Send(platform::EventKind::FocusLost);
+    ASSERT_EQ(CreateInput(true, true, false), 0);
+    EXPECT_TRUE(input.UseMouse);
+    EXPECT_TRUE(input.UseKeyboard);
+    EXPECT_TRUE(input.UseJoystick);
+
+    Reading().x = 32767;
+    Reading().buttons[0] = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        KeyDown(DIK_SPACE);
+        Down(MouseButton::Left);
+        Move(5, 5);
+        input.Update();
+        EXPECT_EQ(input.Keys[DIK_SPACE], 0);
+        EXPECT_FALSE(input.ButtonDown[0]);
+        EXPECT_EQ(input.MousePosX, 0);
+        EXPECT_EQ(input.JoyX, 0);
+    }
+
+    Send(platform::EventKind::FocusGained);
+    KeyDown(DIK_F10);
+    input.Update();  // this read finds the devices unacquired and asks for them
+    input.Update();
+    EXPECT_EQ(input.Keys[DIK_SPACE], 0x80);
+    EXPECT_EQ(input.Keys[DIK_F10], 0x80);
+    EXPECT_TRUE(input.ButtonDown[0]);
+    EXPECT_TRUE(input.ButtonPressed[0]);
+    EXPECT_EQ(input.JoyX, 1000);
+    EXPECT_TRUE(input.JoyButton[0]);
+
+    KeyUp(DIK_SPACE);
+    Up(MouseButton::Left);
+    Move(3, 4);
+    input.Update();
+    EXPECT_EQ(input.Keys[DIK_SPACE], 0);
+    EXPECT_FALSE(input.ButtonDown[0]);
+    EXPECT_EQ(input.MousePosX, 3);
+    EXPECT_EQ(input.MousePosY, 4);
+}
 
 TEST_F(JoystickInput, AxesReadInPlusMinusThousandWithTenPerCentDeadZone) {
     ASSERT_EQ(CreateInput(true, true, false), 0);

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/win32/files.h"
 
@@ -28,10 +36,10 @@ protected:
 
 TEST_F(InTempFolder, BackslashPathsOpenWithTheirLetterCase) {
     std::ofstream("sfx/Die/Die0.wav") << "x";
-    std::FILE* f = platform::OpenStream("sfx\\Die\\Die0.wav", "rb");
+    std::FILE* f = platform::OpenStream("sfx\\Die\\Die0.wav");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    EXPECT_EQ(platform::OpenStream("sfx\\die\\die0.wav", "rb"), nullptr);
+    EXPECT_EQ(platform::OpenStream("sfx\\die\\die0.wav"), nullptr);
 }
 
 TEST_F(InTempFolder, OpenAlwaysCreatesAndNeverTruncates) {
@@ -69,3 +77,147 @@ TEST_F(InTempFolder, UnopenableFileGivesAnInvalidHandleAndWritesFail) {
 }
 
 }  // namespace
+
+// What stands where a file is expected, and whether reading opens it. Opening must not wait
+// for a writer (the alarm ends a hung test).
+struct InPlaceCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool opens;
+};
+
+TEST_F(InTempFolder, OnlyRegularFilesOpenForReadingAndNothingWaits) {
+    const std::vector<InPlaceCase> cases = {
+        {"regular file", [](const fs::path& p) { std::ofstream(p) << "x"; }, true},
+        {"link to a regular file in another folder",
+         [](const fs::path& p) {
+             fs::create_directories("elsewhere");
+             std::ofstream("elsewhere/real") << "x";
+             fs::create_symlink(fs::absolute("elsewhere/real"), p);
+         },
+         true},
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+        {"link to a FIFO",
+         [](const fs::path& p) {
+             ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+             fs::create_symlink("fifo", p);
+         },
+         false},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, false},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink("nowhere", p); }, false},
+    };
+    for (const InPlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("gfx");
+        fs::remove_all("elsewhere");
+        fs::remove("fifo");
+        fs::create_directory("gfx");
+        c.make("gfx/cur.bmp");
+        ::alarm(20);
+        std::FILE* f = platform::OpenStream("gfx\\cur.bmp");
+        ::alarm(0);
+        EXPECT_EQ(f != nullptr, c.opens);
+        if (f) std::fclose(f);
+    }
+}
+
+std::vector<uint8_t> Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+void Put(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+const uint8_t kScore[4] = {0xAA, 0xBB, 0xCC, 0xDD};
+
+TEST_F(InTempFolder, OverwritingTheStartKeepsTheRestTheModeAndFollowsLinks) {
+    EXPECT_EQ(platform::OverwriteFileStart("Frags.frg", kScore, 4), "");
+    EXPECT_EQ(Contents("Frags.frg"), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
+
+    Put("Frags.frg", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    fs::permissions("Frags.frg", fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::group_read);
+    EXPECT_EQ(platform::OverwriteFileStart("Frags.frg", kScore, 4), "");
+    EXPECT_EQ(Contents("Frags.frg"),
+              (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(fs::status("Frags.frg").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A link (relative, through a second link) to a file kept in another folder: the target
+    // is written, the links stay links, and nothing is left behind in either folder.
+    fs::create_directories("keep/scores");
+    Put("keep/scores/mine.frg", {9, 9});
+    fs::create_symlink("scores/mine.frg", "keep/link.frg");
+    fs::create_symlink("keep/link.frg", "Linked.frg");
+    EXPECT_EQ(platform::OverwriteFileStart("Linked.frg", kScore, 4), "");
+    EXPECT_TRUE(fs::is_symlink("Linked.frg"));
+    EXPECT_TRUE(fs::is_symlink("keep/link.frg"));
+    EXPECT_EQ(Contents("keep/scores/mine.frg"), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
+    EXPECT_EQ(std::distance(fs::directory_iterator("keep/scores"), {}), 1);
+
+    // A link to a file not made yet: the file is made where the link points.
+    fs::create_symlink("keep/scores/later.frg", "Later.frg");
+    EXPECT_EQ(platform::OverwriteFileStart("Later.frg", kScore, 4), "");
+    EXPECT_EQ(Contents("keep/scores/later.frg").size(), 4u);
+}
+
+TEST_F(InTempFolder, ANonRegularScoreFileIsNotWrittenAndNothingWaits) {
+    ASSERT_EQ(::mkfifo("Frags.frg", 0644), 0);
+    fs::create_symlink("/dev/null", "Null.frg");
+    fs::create_directory("Folder.frg");
+    for (const char* name : {"Frags.frg", "Null.frg", "Folder.frg"}) {
+        ::alarm(20);
+        EXPECT_EQ(platform::OverwriteFileStart(name, kScore, 4), "not a regular file") << name;
+        ::alarm(0);
+    }
+    EXPECT_TRUE(fs::is_fifo("Frags.frg"));
+    EXPECT_TRUE(fs::is_symlink("Null.frg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 4);  // sfx, the three above
+}
+
+// Writes in a child process whose files may grow to `limit` bytes, as on a full disk; returns
+// the failure it reported ("" when written).
+std::string OverwriteWithFileSizeLimit(const char* name, rlim_t limit) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        std::string failure = platform::OverwriteFileStart(name, kScore, 4);
+        ssize_t ignored = ::write(fds[1], failure.data(), failure.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string failure;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) failure.append(chunk, size_t(n));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return failure;
+}
+
+TEST_F(InTempFolder, AWriteThatCannotCompleteLeavesTheFileAsItWas) {
+    // A new file: none is left, not even an empty one.
+    EXPECT_NE(OverwriteWithFileSizeLimit("Frags.frg", 2).find("cannot write"), std::string::npos);
+    EXPECT_FALSE(fs::exists("Frags.frg"));
+
+    // An existing file whose copy runs out of room after the score: the old bytes stay.
+    Put("Frags.frg", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    EXPECT_NE(OverwriteWithFileSizeLimit("Frags.frg", 6).find("cannot copy"), std::string::npos);
+    EXPECT_EQ(Contents("Frags.frg"), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2);  // sfx and Frags.frg
+
+    // With room, the same write goes through.
+    EXPECT_EQ(OverwriteWithFileSizeLimit("Frags.frg", 10), "");
+    EXPECT_EQ(Contents("Frags.frg"),
+              (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10}));
+}

@@ -19,19 +19,13 @@ restores_are() { [ "$(restores)" -eq "$1" ]; }
 frames_pass() { [ "$(frames)" -gt "$1" ]; }
 
 # away: another window takes the focus; back: the probe gets it again.
-away() {
-  xdotool windowactivate --sync "$other" 2>/dev/null || true
-  expect_active xmessage
-}
-back() {
-  xdotool windowactivate --sync "$probe_window" 2>/dev/null || true
-  expect_active "Kvim3 focus probe"
-}
+away() { activate xmessage; }
+back() { activate "Kvim3 focus probe"; }
 
 "$probe" 100000 >"$log" 2>&1 &
 probe_pid=$!
 pids+=($probe_pid)
-probe_window=$(find_window '^Kvim3 focus probe$')
+find_window '^Kvim3 focus probe$' >/dev/null
 expect_window_rect "Kvim3 focus probe" "0 0 1280 720"
 wait_for grep -q '^ready' "$log" || fail "the probe did not start: $(cat "$log")"
 expect_active "Kvim3 focus probe"
@@ -41,7 +35,7 @@ restores_are 0 || fail "surfaces were restored before any focus change: $(cat "$
 
 xmessage -geometry +10+10 "another program" >/dev/null 2>&1 &
 pids+=($!)
-other=$(find_window '^xmessage$')
+find_window '^xmessage$' >/dev/null
 expect_active xmessage
 wait_for restores_are 1 || fail "full screen: leaving did not lose and restore the surfaces"
 xdotool key b

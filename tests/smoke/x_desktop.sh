@@ -134,3 +134,31 @@ expect_clean_exit() {
 }
 
 shot() { import -window root "$work/$1.png"; }
+
+# Gives the focus to the named window once it exists, asking again while the window manager is
+# still taking the window on.
+activate() {
+  local id
+  id=$(find_window "^$1\$")
+  for _ in $(seq 40); do
+    xdotool windowactivate "$id" 2>/dev/null || true
+    for _ in $(seq 5); do
+      [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ] && return
+      sleep 0.1
+    done
+  done
+  fail "window '$1' never got the focus"
+}
+
+# Run as a program, it serves the C++ real-window tests (tests/smoke/x_session.h):
+#   x_desktop.sh serve WIDTHxHEIGHT  starts a desktop, prints its DISPLAY, and keeps it until its
+#                                    standard input closes (the test ended, or died);
+#   x_desktop.sh activate NAME       gives the focus to the named window, as above.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  case "${1:-}" in
+    serve) start_desktop "$2"; echo "$DISPLAY"; cat >/dev/null ;;
+    activate) activate "$2" ;;
+    *) echo "usage: $0 serve WIDTHxHEIGHT | activate NAME" >&2; exit 2 ;;
+  esac
+fi

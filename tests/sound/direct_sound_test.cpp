@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "platform/dsound/capture_audio.h"
 #include "platform/dsound/dsound.h"
@@ -187,7 +190,7 @@ TEST_F(DirectSoundTest, RefusesFormatsAndDescriptionsItCannotPlay) {
         EXPECT_EQ(ds->CreateSoundBuffer(d, &b, nullptr), DSERR_INVALIDPARAM);
 }
 
-TEST_F(DirectSoundTest, ConvertsOncePerFillToTheMixRate) {
+TEST_F(DirectSoundTest, EachFormatPlaysForItsOwnLengthAtTheMixRate) {
     // 0.1 s in each format lasts 4410 frames once mixed.
     struct Case {
         uint16_t channels;
@@ -205,6 +208,111 @@ TEST_F(DirectSoundTest, ConvertsOncePerFillToTheMixRate) {
         Advance(1);
         EXPECT_EQ(Status(b), 0u);
     }
+}
+
+// Little-endian 16-bit samples as buffer bytes.
+std::vector<uint8_t> S16(std::initializer_list<int> samples) {
+    std::vector<uint8_t> out;
+    for (int s : samples) wav::Put(out, uint16_t(int16_t(s)), 2);
+    return out;
+}
+
+// Interleaved left/right mixed frames.
+using Frames = std::vector<std::pair<int, int>>;
+Frames Mono(std::initializer_list<int> samples) {
+    Frames out;
+    for (int s : samples) out.push_back({s, s});
+    return out;
+}
+
+TEST_F(DirectSoundTest, MixesEveryFormatAndRateIntoTheDeviceFormat) {
+    struct Case {
+        const char* name;
+        WAVEFORMATEX format;
+        std::vector<uint8_t> bytes;
+        bool looping;
+        LONG volume;
+        Frames expected;  // the first mixed frames; a one-pass sound is silent after them
+    };
+    const Case cases[] = {
+        {"16-bit mono at the mix rate", Format(1, 44100, 16), S16({1000, -2000, 3000}), false,
+         0, Mono({1000, -2000, 3000})},
+        {"16-bit stereo at the mix rate", Format(2, 44100, 16), S16({100, -100, -32768, 32767}),
+         false, 0, {{100, -100}, {-32768, 32767}}},
+        {"8-bit mono: unsigned, 128 is silence", Format(1, 44100, 8), {0x80, 0xFF, 0x00, 0x81},
+         false, 0, Mono({0, 32512, -32768, 256})},
+        {"8-bit stereo", Format(2, 44100, 8), {0x00, 0xFF, 0x40, 0xC0}, false, 0,
+         {{-32768, 32512}, {-16384, 16384}}},
+        {"half rate: every other frame between two, the last towards silence",
+         Format(1, 22050, 16), S16({0, 1000, 2000}), false, 0,
+         Mono({0, 500, 1000, 1500, 2000, 1000})},
+        {"quarter rate, 8-bit", Format(1, 11025, 8), {0x80, 0x90, 0x80, 0x70}, false, 0,
+         Mono({0, 1024, 2048, 3072, 4096, 3072, 2048, 1024, 0, -1024, -2048, -3072, -4096,
+               -3072, -2048, -1024})},
+        {"stereo at half rate keeps its channels apart", Format(2, 22050, 16),
+         S16({0, 2000, 1000, -2000}), false, 0, {{0, 2000}, {500, 0}, {1000, -2000}, {500, -1000}}},
+        {"double rate takes every other frame", Format(1, 88200, 16),
+         S16({0, 10, 20, 30, 40, 50}), false, 0, Mono({0, 20, 40})},
+        {"looping at half rate runs from the last frame into the first", Format(1, 22050, 16),
+         S16({0, 1000}), true, 0, Mono({0, 500, 1000, 500, 0, 500, 1000, 500, 0})},
+        {"looping at 3/4 rate keeps the step's fraction across the wrap", Format(1, 33075, 16),
+         S16({0, 4000}), true, 0, Mono({0, 3000, 2000, 1000, 4000, 1000, 2000, 3000, 0})},
+        {"looping 8-bit stereo at the mix rate", Format(2, 44100, 8), {0x80, 0x90, 0xA0, 0xB0},
+         true, 0, {{0, 4096}, {8192, 12288}, {0, 4096}, {8192, 12288}}},
+        {"-20 dB is a tenth", Format(1, 44100, 16), S16({10000, -10000}), false, -2000,
+         Mono({1000, -1001})},
+    };
+    auto& capture = platform::DefaultCaptureAudio();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirectSoundBuffer* b = Make(c.format, c.bytes);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->SetVolume(c.volume), DS_OK);
+        capture.StartRecording();
+        ASSERT_EQ(b->Play(0, 0, c.looping ? DSBPLAY_LOOPING : 0), DS_OK);
+        Advance(1);  // 44 or 45 frames
+        const std::vector<int16_t>& mix = capture.Recorded();
+        ASSERT_GE(mix.size(), 44u * 2);
+        Frames got;
+        for (size_t i = 0; i < mix.size(); i += 2) got.push_back({mix[i], mix[i + 1]});
+        Frames head(got.begin(), got.begin() + c.expected.size());
+        EXPECT_EQ(head, c.expected);
+        if (!c.looping) {
+            EXPECT_EQ(Status(b), 0u);
+            EXPECT_EQ(wav::PeakOf(mix, c.expected.size() * 2), 0);
+        }
+        ASSERT_EQ(b->Stop(), DS_OK);
+    }
+}
+
+TEST_F(DirectSoundTest, ABufferIsSilentUntilWrittenAndAPartialFirstWriteLeavesTheRestSilent) {
+    WAVEFORMATEX f = Format(1, 44100, 8);
+    DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_STATIC, 8, 0, &f, {}};
+    IDirectSoundBuffer* b = nullptr;
+    ASSERT_EQ(ds->CreateSoundBuffer(&desc, &b, nullptr), DS_OK);
+    buffers.push_back(b);
+    auto& capture = platform::DefaultCaptureAudio();
+    capture.StartRecording();
+    ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+    Advance(1);
+    EXPECT_EQ(Status(b), 0u);
+    EXPECT_EQ(wav::PeakOf(capture.Recorded()), 0);
+
+    // Bytes 6, 7 and, wrapped round, 0, 1.
+    void *p1, *p2;
+    DWORD n1, n2;
+    ASSERT_EQ(b->Lock(6, 4, &p1, &n1, &p2, &n2, 0), DS_OK);
+    ASSERT_EQ(n1, 2u);
+    ASSERT_EQ(n2, 2u);
+    std::memset(p1, 0xFF, n1);
+    std::memset(p2, 0x00, n2);
+    ASSERT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
+    capture.StartRecording();
+    ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+    Advance(1);
+    std::vector<int16_t> left;
+    for (size_t i = 0; i < 8 * 2; i += 2) left.push_back(capture.Recorded()[i]);
+    EXPECT_EQ(left, (std::vector<int16_t>{-32768, -32768, 0, 0, 0, 0, 32512, 32512}));
 }
 
 TEST_F(DirectSoundTest, LostBuffersRefuseWorkUntilRestoredAndComeBackSilent) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "mastering.h"
 #include "sounds.h"
 #include "synth.h"
 
@@ -33,7 +34,6 @@ Sound Boing() {
     out[i] = static_cast<float>(env * (tone.Next(f) + 0.35 * over.Next(f * 2.0) * std::exp(-t * 6.0)));
   }
   FadeEdges(out, rate, 0.001, 0.06);
-  Normalize(out, 0.9f);
   return {{22050, 16, 1}, std::move(out)};
 }
 
@@ -58,7 +58,6 @@ Sound Squeak() {
     out[i] = static_cast<float>(env * (v.band * 0.8 + v.low * 0.4));
   }
   FadeEdges(out, rate, 0.002, 0.02);
-  Normalize(out, 0.85f);
   return {{11025, 8, 1}, std::move(out)};
 }
 
@@ -87,18 +86,15 @@ Sound PopAndWhistle() {
   FadeEdges(left, rate, 0.0005, 0.05);
   FadeEdges(right, rate, 0.0005, 0.05);
   std::vector<float> out = Interleave(left, right);
-  Normalize(out, 0.9f);
   return {{44100, 16, 2}, std::move(out)};
 }
 
 }  // namespace
 
 Sound MakeHit(int kind) {
-  switch (kind) {
-    case 0: return Boing();
-    case 1: return Squeak();
-    default: return PopAndWhistle();
-  }
+  Sound hit = kind == 0 ? Boing() : kind == 1 ? Squeak() : PopAndWhistle();
+  Master(hit, kHitLevel);
+  return hit;
 }
 
 }  // namespace assetgen

@@ -1,4 +1,5 @@
 #include "music.h"
+#include "mastering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,9 +230,7 @@ Sound Render(const Song& song, const Plan& plan, PcmFormat format) {
     out.resize(frames);
     for (size_t i = 0; i < frames; ++i) out[i] = 0.5f * (left[i] + right[i]);
   }
-  // Under the shots and hits, which play at the same full volume.
   SoftClip(out, 2.0f);
-  Normalize(out, 0.6f);
   return {format, std::move(out)};
 }
 
@@ -244,11 +243,9 @@ Sound MakeHedgeSpy();
 Sound MakeGallop();
 
 Sound MakeMusic(int track) {
-  switch (track) {
-    case 0: return MakeMeadowPolka();
-    case 1: return MakeHedgeSpy();
-    default: return MakeGallop();
-  }
+  Sound music = track == 0 ? MakeMeadowPolka() : track == 1 ? MakeHedgeSpy() : MakeGallop();
+  Master(music, kMusicLevel);
+  return music;
 }
 
 }  // namespace assetgen

@@ -21,7 +21,7 @@ Sound MakeMeadowPolka() {
       .bass_voice = {Wave::Triangle, {0.004, 0.15, 0.6, 0.05}, 0.55f, 0.0f, 1200, 0, 0},
       .chord_voice = {Wave::Square, {0.003, 0.09, 0.2, 0.05}, 0.09f, 0.35f, 1900, 0, 0},
   };
-  return Render(Compose(plan), plan, {44100, 16, 2});
+  return Render(Compose(plan), plan, {44100, 16, 1});
 }
 
 }  // namespace assetgen

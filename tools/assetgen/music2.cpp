@@ -21,7 +21,7 @@ Sound MakeGallop() {
       .bass_voice = {Wave::Triangle, {0.003, 0.08, 0.7, 0.03}, 0.5f, 0.0f, 1500, 0, 0},
       .chord_voice = {Wave::Pulse, {0.002, 0.06, 0.25, 0.03}, 0.08f, 0.45f, 3500, 0, 0},
   };
-  return Render(Compose(plan), plan, {44100, 16, 2});
+  return Render(Compose(plan), plan, {44100, 16, 1});
 }
 
 }  // namespace assetgen

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "mastering.h"
 #include "sounds.h"
 #include "synth.h"
 
@@ -36,7 +37,6 @@ Sound RifleShot() {
   }
   SoftClip(out, 3.0f);
   FadeEdges(out, rate, 0.0005, 0.05);
-  Normalize(out, 0.9f);
   return {{22050, 16, 1}, std::move(out)};
 }
 
@@ -53,7 +53,6 @@ Sound RayGunShot() {
     out[i] = static_cast<float>(v.low * std::exp(-t * 7.0));
   }
   FadeEdges(out, rate, 0.002, 0.04);
-  Normalize(out, 0.85f);
   return {{11025, 8, 1}, std::move(out)};
 }
 
@@ -87,7 +86,6 @@ Sound ShotgunShot() {
     out[2 * i + 1] = right[i];
   }
   SoftClip(out, 2.5f);
-  Normalize(out, 0.92f);
   for (size_t i = 0; i < 441; ++i) {  // settle to silence over the last 10 ms
     const float k = static_cast<float>(i) / 441;
     out[2 * (n - 1 - i)] *= k;
@@ -99,11 +97,9 @@ Sound ShotgunShot() {
 }  // namespace
 
 Sound MakeShot(int band) {
-  switch (band) {
-    case 0: return RifleShot();
-    case 1: return RayGunShot();
-    default: return ShotgunShot();
-  }
+  Sound shot = band == 0 ? RifleShot() : band == 1 ? RayGunShot() : ShotgunShot();
+  Master(shot, kShotLevel);
+  return shot;
 }
 
 }  // namespace assetgen

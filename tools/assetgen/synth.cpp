@@ -152,11 +152,4 @@ void SoftClip(std::vector<float>& samples, float drive) {
   for (float& s : samples) s = std::tanh(s / top * drive);
 }
 
-void Normalize(std::vector<float>& samples, float peak) {
-  float top = 0;
-  for (float s : samples) top = std::max(top, std::abs(s));
-  if (top <= 0) return;
-  for (float& s : samples) s *= peak / top;
-}
-
 }  // namespace assetgen

@@ -71,7 +71,5 @@ void AddHiHat(std::vector<float>& out, double rate, std::size_t at, float gain, 
 void FadeEdges(std::vector<float>& mono, double rate, double in_seconds, double out_seconds);
 // Gentle tanh saturation: tames the drum peaks so the whole sound can be louder.
 void SoftClip(std::vector<float>& samples, float drive);
-// Scales so the loudest sample reaches `peak`.
-void Normalize(std::vector<float>& samples, float peak);
 
 }  // namespace assetgen

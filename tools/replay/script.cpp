@@ -90,6 +90,10 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
             if (code <= 0 || code > 255) return fail("unknown key '" + w[2] + "'");
             e.kind = w[3] == "down" ? platform::EventKind::KeyDown : platform::EventKind::KeyUp;
             e.key = uint8_t(code);
+        } else if (cmd == "focus") {
+            if (w.size() != 3 || (w[2] != "out" && w[2] != "in"))
+                return fail("expected 'T focus out|in'");
+            e.kind = w[2] == "out" ? platform::EventKind::FocusLost : platform::EventKind::FocusGained;
         } else if (cmd == "close" || cmd == "end") {
             if (w.size() != 2) return fail("'" + cmd + "' takes no arguments");
             e.kind = platform::EventKind::CloseRequest;

@@ -10,7 +10,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/win32.h"
-#include "tests/input/x_session.h"
+#include "tests/smoke/x_session.h"
 
 namespace {
 
@@ -25,15 +25,7 @@ protected:
         started_ = true;
         ASSERT_TRUE(platform::CurrentHost().OpenWindow(kCaption, 640, 480, 0, error)) << error;
         ASSERT_TRUE(platform::CurrentHost().SetMode(640, 480, error)) << error;
-        // The window manager may still be starting: activation succeeds once it runs.
-        std::string activate = std::string("xdotool search --sync --name '") + kCaption +
-                               "' windowactivate --sync >/dev/null 2>&1";
-        bool active = false;
-        for (int attempt = 0; attempt < 50 && !active; ++attempt) {
-            active = RunCommand(activate);
-            if (!active) Sleep(100);
-        }
-        ASSERT_TRUE(active) << "the test window never became active";
+        ASSERT_TRUE(x_.Activate(kCaption)) << "the test window never became active";
         input_.SetDevices(true, true, false);
         ASSERT_EQ(input_.Create(GetModuleHandleA(nullptr), nullptr), 0);
         ASSERT_TRUE(input_.UseMouse);

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_font.h"
+#include "platform/font/default_font.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

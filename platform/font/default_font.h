@@ -1,7 +1,8 @@
 #pragma once
-// The default font of device contexts: DejaVu Sans Bold, rendered without antialiasing so it
-// looks like the classic bold system font. Each Windows-1251 character is rendered once, on
-// first use, and kept as a mask.
+// The default font of device contexts as glyph masks: DejaVu Sans Bold, rendered without
+// antialiasing so it looks like the classic bold system font. Each Windows-1251 character is
+// rendered once, on first use, and kept. Below the services: GDI asks for masks and metrics
+// and never sees the rasteriser (SDL_ttf, used as a library).
 #include <cstdint>
 #include <string>
 #include <vector>
