@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all the tests, in a plain build and
-# in a sanitizer build.
+# Installs what is missing, builds everything and runs all the tests, in a plain build,
+# in a sanitizer build and in the web edition.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
@@ -9,3 +9,6 @@ cmake --build --preset plain -j"$(nproc)"
 ctest --preset plain -j"$(nproc)"
 # The same tests again, built with the address and undefined-behaviour sanitizers.
 scripts/sanitize.sh
+# The web edition, built with Emscripten and played in a headless Chromium.
+scripts/web-build.sh
+(cd build-web/game && ctest --output-on-failure)

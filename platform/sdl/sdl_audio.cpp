@@ -7,8 +7,7 @@
 namespace platform {
 
 namespace {
-// 512 frames at 44.1 kHz is 11.6 ms per callback: a sound starts well within 30 ms of Play.
-constexpr Uint16 kDeviceFrames = 512;
+Uint16 g_device_frames = kDesktopAudioFrames;
 
 class SdlAudioOutput final : public AudioOutput {
 public:
@@ -25,7 +24,7 @@ public:
         want.freq = rate;
         want.format = AUDIO_S16SYS;
         want.channels = Uint8(channels_);
-        want.samples = kDeviceFrames;
+        want.samples = g_device_frames;
         want.callback = Callback;
         want.userdata = this;
         // No changes allowed: SDL converts to whatever the hardware wants.
@@ -58,6 +57,9 @@ std::unique_ptr<AudioOutput> OpenSdlAudioOutput(int rate, int channels, FillAudi
     return output;
 }
 
-void UseSdlAudio() { UseAudioOutput(OpenSdlAudioOutput); }
+void UseSdlAudio(uint16_t device_frames) {
+    g_device_frames = device_frames;
+    UseAudioOutput(OpenSdlAudioOutput);
+}
 
 }  // namespace platform

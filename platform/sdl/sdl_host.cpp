@@ -36,7 +36,9 @@ bool SdlHost::OpenWindow(const char* caption, int width, int height, uint32_t rg
         error = std::string("cannot create the game window: ") + SDL_GetError();
         return false;
     }
-    SetWindowIcon(window_);
+#ifndef __EMSCRIPTEN__
+    SetWindowIcon(window_);  // a page shows its own icon
+#endif
     if (path_ == PresentPath::WindowSurface) {
         presenter_ = MakeWindowSurfacePresenter(window_, error);
         // A window surface our scaler cannot write goes through SDL's renderer instead.
@@ -66,6 +68,11 @@ bool SdlHost::SetMode(int width, int height, std::string& error) {
     }
     mode_width_ = width;
     mode_height_ = height;
+    if (place_ == HostPlace::WebPage) {
+        SDL_SetWindowSize(window_, width, height);
+        FitToWindow();
+        return true;
+    }
     fullscreen_ = true;
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         error = std::string("cannot switch the window to full screen: ") + SDL_GetError();
@@ -112,7 +119,7 @@ void SdlHost::FitToWindow() {
 }
 
 void SdlHost::ToggleFullscreen() {
-    if (!window_ || mode_width_ <= 0) return;
+    if (!window_ || mode_width_ <= 0 || place_ == HostPlace::WebPage) return;
     fullscreen_ = !fullscreen_;
     pointer_held_ = false;
     if (fullscreen_) {

@@ -12,8 +12,13 @@
 
 namespace platform {
 
+// Where the picture goes: over the whole desktop, or into the part of a web page that SDL
+// draws into (the page scales it; only the page itself may go full screen).
+enum class HostPlace : uint8_t { Desktop, WebPage };
+
 class SdlHost final : public Host {
 public:
+    explicit SdlHost(HostPlace place = HostPlace::Desktop) : place_(place) {}
     ~SdlHost() override;
     bool OpenWindow(const char* caption, int width, int height, uint32_t rgb,
                     std::string& error) override;
@@ -54,6 +59,7 @@ private:
     // A window position in display coordinates, unrounded and unclamped.
     void Unscale(int x, int y, double& lx, double& ly) const;
 
+    const HostPlace place_;
     std::string caption_;
     bool pointer_held_ = false;
     bool cursor_wanted_ = true;

@@ -1,0 +1,14 @@
+#include "platform/web/page_host.h"
+
+#include <emscripten.h>
+
+namespace platform {
+
+void PageHost::Present(const void* pixels, int pitch_bytes, int width, int height,
+                       PixelLayout layout) {
+    shown_.Present(pixels, pitch_bytes, width, height, layout);
+    ++presented_;
+    EM_ASM({ if (Module.onFrame) Module.onFrame($0, performance.now()); }, presented_);
+}
+
+}  // namespace platform

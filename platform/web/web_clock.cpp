@@ -1,0 +1,34 @@
+#include "platform/web/web_clock.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr int64_t kMsPerDay = 24LL * 3600 * 1000;
+}
+
+// performance.now(): monotonic, fractional milliseconds since the page opened.
+int64_t WebClock::Nanoseconds() { return int64_t(std::llround(emscripten_get_now() * 1e6)); }
+
+uint32_t WebClock::MillisecondsOfDayUtc() {
+    int64_t ms = int64_t(emscripten_date_now());
+    return uint32_t(((ms % kMsPerDay) + kMsPerDay) % kMsPerDay);
+}
+
+uint32_t WebClock::Ticks() { return uint32_t(uint64_t(Nanoseconds() / 1000000)); }
+
+void WebClock::Sleep(uint32_t ms) {
+    double ask = std::max(0.0, std::floor(ms - overrun_ms_));
+    double start = emscripten_get_now();
+    // Even a sleep of 0 hands the thread to the browser, which draws and takes input then.
+    emscripten_sleep(unsigned(ask));
+    double overrun = overrun_ms_ + (emscripten_get_now() - start) - ms;
+    overrun_ms_ = overrun > kStallMs ? 0 : std::max(0.0, overrun);
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/web/web_platform.h"
+
+#include <SDL.h>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_joystick.h"
+#include "platform/web/page_host.h"
+#include "platform/web/web_clock.h"
+
+namespace platform {
+
+namespace {
+// The audio callback runs on the page's one thread, between frames: 2048 frames (46 ms)
+// cover a frame that runs late without a gap in the sound.
+constexpr uint16_t kPageAudioFrames = 2048;
+
+WebClock g_clock;
+SdlHost* g_host = nullptr;
+PageHost* g_page_host = nullptr;
+SdlEvents* g_events = nullptr;
+
+// The page cannot move the system pointer, so the game's pointer is SDL's relative one,
+// moved by the locked pointer's motion and placed by SetCursorPos. A browser grants the lock
+// only inside a click, so it is asked for here, while SDL takes the click; SDL asks again
+// on a later click after Esc or a tab switch released it.
+int SDLCALL LockPointerOnClick(void*, SDL_Event* event) {
+    if (event->type == SDL_MOUSEBUTTONDOWN && !SDL_GetRelativeMouseMode())
+        SDL_SetRelativeMouseMode(SDL_TRUE);
+    return 1;
+}
+}  // namespace
+
+bool StartWebPlatform(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot draw into the page (") + SDL_GetError() + ")";
+        return false;
+    }
+    // No text input: every key is the game's, and the page does not scroll on Space or
+    // open its own help on F1.
+    SDL_StopTextInput();
+    SDL_AddEventWatch(LockPointerOnClick, nullptr);
+    g_host = new SdlHost(HostPlace::WebPage);
+    g_page_host = new PageHost(*g_host);
+    g_events = new SdlEvents(*g_host);
+    SetClock(&g_clock);
+    SetHost(g_page_host);
+    SetEventSource(g_events);
+    UseSdlAudio(kPageAudioFrames);
+    UseSdlJoysticks();
+    return true;
+}
+
+void StopWebPlatform() {
+    SDL_DelEventWatch(LockPointerOnClick, nullptr);
+    SetEventSource(nullptr);
+    SetHost(nullptr);
+    delete g_events;
+    delete g_page_host;
+    delete g_host;
+    g_events = nullptr;
+    g_page_host = nullptr;
+    g_host = nullptr;
+    SDL_Quit();
+}
+
+void RequestWebClose() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+}  // namespace platform

@@ -1,0 +1,250 @@
+#!/usr/bin/python3
+"""The web edition in a real headless Chromium, served from a local server: the menu, a game
+started with Space and played to its result, the score written with Enter and found again
+after a reload, and the two ways to end the game (F10, the page's End button).
+
+Usage: page_test.py SITE_FOLDER   (the folder the web build lays the page out in)
+Prints FIGURE lines: the time from opening the page to its first frame, the frames shown per
+second while playing, and how long the first and a later visit took to have their data.
+"""
+import functools
+import http.server
+import io
+import shutil
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+SITE = None
+WIDTH, HEIGHT = 640, 480
+MAGENTA = (255, 0, 255)          # the menu's and the result's titles
+CROSSHAIR_RED = (255, 57, 49)    # the crosshair's ring (0xFF3B30 shown at 5-6-5)
+FAR_BAND_BOTTOM = 150            # the pointer is held at or above this row in the far band
+GAME_SECONDS = 90
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def near(pixel, colour, tolerance):
+    return all(abs(int(a) - b) <= tolerance for a, b in zip(pixel[:3], colour))
+
+
+def wait_for(what, check, timeout):
+    """Polls `check` until it returns a true value; a hang guard, not a time limit."""
+    end = time.monotonic() + timeout
+    while True:
+        value = check()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError('timed out waiting for ' + what)
+        time.sleep(0.2)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        handler = functools.partial(QuietHandler, directory=SITE)
+        cls.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = 'http://127.0.0.1:%d/' % cls.server.server_address[1]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def setUp(self):
+        self.profile = tempfile.mkdtemp(prefix='kvim3-chromium-')
+        options = webdriver.ChromeOptions()
+        options.binary_location = '/usr/bin/chromium'
+        for flag in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
+                     '--no-first-run', '--disable-background-networking',
+                     '--disable-component-update', '--disable-sync', '--window-size=800,600',
+                     '--user-data-dir=' + self.profile):
+            options.add_argument(flag)
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        self.browser = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+        self.browser.set_script_timeout(30)
+        self.console = []
+
+    def tearDown(self):
+        self.browser.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    # --- the page -------------------------------------------------------------------------
+
+    def js(self, script, *args):
+        return self.browser.execute_script(script, *args)
+
+    def collect_console(self):
+        self.console += self.browser.get_log('browser')
+
+    def open_page(self):
+        """Opens (or reloads) the page and waits for the game's first frame."""
+        self.browser.get(self.url)
+        wait_for('the first frame', lambda: self.js('return Module.gameRunning === true'), 300)
+        self.collect_console()
+
+    def canvas(self):
+        return self.browser.find_element(By.ID, 'canvas')
+
+    def picture(self):
+        """The canvas as the player sees it, brought back to the game's 640x480."""
+        shot = Image.open(io.BytesIO(self.canvas().screenshot_as_png)).convert('RGB')
+        return shot.resize((WIDTH, HEIGHT), Image.NEAREST)
+
+    def pixels_near(self, picture, colour, box, tolerance=40):
+        left, top, right, bottom = box
+        data = picture.load()
+        return [(x, y) for y in range(top, bottom) for x in range(left, right)
+                if near(data[x, y], colour, tolerance)]
+
+    def black_share(self, picture):
+        data = list(picture.getdata())
+        return sum(1 for p in data if max(p) < 24) / len(data)
+
+    def press(self, key):
+        ActionChains(self.browser).key_down(key).pause(0.1).key_up(key).perform()
+
+    def point_at(self, x, y):
+        """Moves the pointer over the picture's (x, y) (the actions measure from the middle)."""
+        size = self.canvas().size
+        dx = round((x + 0.5) * size['width'] / WIDTH - size['width'] / 2)
+        dy = round((y + 0.5) * size['height'] / HEIGHT - size['height'] / 2)
+        ActionChains(self.browser).move_to_element_with_offset(self.canvas(), dx, dy).perform()
+
+    def stored_score(self):
+        return self.js("""
+            try { return Array.from(Module.FS.readFile('/kvim3/Frags.frg')); }
+            catch (e) { return null; }""")
+
+    def ended_text(self):
+        return self.js("""
+            var ended = document.getElementById('ended');
+            return ended.hidden ? null : ended.textContent;""")
+
+    def assert_menu(self):
+        picture = wait_for('the menu', lambda: self.menu_or_none(), 30)
+        title = self.pixels_near(picture, MAGENTA, (100, 60, 300, 76))
+        self.assertGreater(len(title), 40, 'the menu title in magenta')
+        elsewhere = self.pixels_near(picture, MAGENTA, (0, 80, WIDTH, HEIGHT))
+        self.assertEqual(elsewhere, [], 'magenta only in the title')
+        self.assertGreater(self.black_share(picture), 0.9, 'the menu is text on black')
+
+    def menu_or_none(self):
+        picture = self.picture()
+        return picture if self.pixels_near(picture, MAGENTA, (100, 60, 300, 76)) else None
+
+    # --- the tests ------------------------------------------------------------------------
+
+    def test_game_played_to_its_result_keeps_the_score_across_a_reload(self):
+        opened = time.monotonic()
+        self.open_page()
+        first_visit_s = time.monotonic() - opened
+        print('FIGURE web_first_frame_ms_first_visit %.0f' % self.js('return Module.firstFrameMs'))
+        self.assert_menu()
+
+        # The first click starts the sound (and asks for the pointer lock).
+        self.point_at(320, 240)
+        ActionChains(self.browser).click().perform()
+        wait_for('the sound to start', lambda: self.js(
+            'return Module.SDL2 && Module.SDL2.audioContext.state') == 'running', 10)
+
+        self.press(Keys.SPACE)
+        started = time.monotonic()
+        field = wait_for('the play field', lambda: (lambda p: p if self.black_share(p) < 0.3
+                                                     else None)(self.picture()), 10)
+        panel = field.crop((0, 440, WIDTH, HEIGHT))
+        self.assertLess(self.black_share(panel), 0.5, 'the panel under the play field')
+
+        # Far band: the pointer moved below it is held on the band's bottom row, as
+        # SetCursorPos holds it on the desktop. The crosshair is where its ring's red comes or
+        # goes between two pictures with the pointer at two places; the field stays put.
+        self.point_at(200, 420)
+        time.sleep(0.5)
+        before = self.picture()
+        self.point_at(400, 420)
+        time.sleep(0.5)
+        after = self.picture()
+        ring_before = set(self.pixels_near(before, CROSSHAIR_RED, (0, 0, WIDTH, 440), 12))
+        ring_after = set(self.pixels_near(after, CROSSHAIR_RED, (0, 0, WIDTH, 440), 12))
+        moved = ring_before ^ ring_after
+        self.assertGreater(len(moved), 40, 'the crosshair moved with the pointer')
+        # (A face rising in the meantime may bring a little red of its own.)
+        rows = sorted(y for _, y in moved)
+        self.assertAlmostEqual(rows[len(rows) // 2], FAR_BAND_BOTTOM, delta=3,
+                               msg='the crosshair centred on the band\'s bottom row')
+        held = [y for y in rows if abs(y - FAR_BAND_BOTTOM) <= 16]
+        self.assertGreater(len(held), len(rows) / 2, 'the crosshair held in the band')
+
+        ActionChains(self.browser).click().perform()  # fires
+        time.sleep(1)
+        print('FIGURE web_play_frames_per_second %d' % self.js('return Module.framesPerSecond'))
+
+        # The game's clock runs out: the result screen, text on black again.
+        wait_for('the result screen', lambda: self.black_share(self.picture()) > 0.9,
+                 GAME_SECONDS + 60 - (time.monotonic() - started))
+        result = self.picture()
+        self.assertGreater(len(self.pixels_near(result, MAGENTA, (100, 60, 300, 76))), 40,
+                           'the result title in magenta')
+
+        self.assertIsNone(self.stored_score())
+        flushes = self.js('return Module.storedFolderFlushes')
+        self.press(Keys.RETURN)  # Keys.ENTER is the keypad's
+        score = wait_for('the score file', self.stored_score, 10)
+        self.assertEqual(len(score), 4)
+        wait_for('the score written back to IndexedDB',
+                 lambda: self.js('return Module.storedFolderFlushes') > flushes, 10)
+        self.collect_console()
+
+        opened = time.monotonic()
+        self.open_page()
+        print('FIGURE web_first_frame_ms_later_visit %.0f' % self.js('return Module.firstFrameMs'))
+        print('FIGURE web_open_to_first_frame_s first=%.1f later=%.1f'
+              % (first_visit_s, time.monotonic() - opened))
+        self.assertEqual(self.stored_score(), score, 'Frags.frg kept across the reload')
+        self.assert_menu()
+
+        # F10 on the menu ends the game; the page says so and offers another.
+        self.press(Keys.F10)
+        text = wait_for('the page to say the game ended', self.ended_text, 10)
+        self.assertIn('The game has ended.', text)
+        self.assertTrue(self.browser.find_element(By.ID, 'again').is_displayed())
+        self.collect_console()
+        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
+                         'no error in the console')
+
+    def test_end_button_closes_the_game_and_play_again_restarts_it(self):
+        self.open_page()
+        self.assert_menu()
+        self.browser.find_element(By.ID, 'end').click()
+        text = wait_for('the page to say the game ended', self.ended_text, 10)
+        self.assertIn('The game has ended.', text)
+        self.browser.find_element(By.ID, 'again').click()
+        wait_for('a new game', lambda: self.js(
+            'return typeof Module !== "undefined" && Module.gameRunning === true'), 120)
+        self.assertIsNone(self.ended_text())
+        self.assert_menu()
+        self.collect_console()
+        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
+                         'no error in the console')
+
+
+if __name__ == '__main__':
+    if len(sys.argv) < 2:
+        sys.exit('usage: page_test.py SITE_FOLDER')
+    SITE = sys.argv.pop(1)
+    unittest.main(verbosity=2)

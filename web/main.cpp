@@ -1,0 +1,54 @@
+// Program entry in a web page: the game's data in the page's stored folder (made at the
+// first visit), then the game itself on SDL in the page. The page hears about each step
+// through Module.onStatus(text), Module.onFailure(text) and Module.onEnded(exit status).
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/main_form.h"
+#include "page_data.h"
+#include "platform/web/stored_folder.h"
+#include "platform/web/web_platform.h"
+
+namespace {
+constexpr const char* kStoredFolder = "/kvim3";
+
+void Status(const std::string& text) {
+    EM_ASM({ if (Module.onStatus) Module.onStatus(UTF8ToString($0)); }, text.c_str());
+}
+
+int Fail(const std::string& text) {
+    std::fprintf(stderr, "kvim3: %s\n", text.c_str());
+    EM_ASM({ if (Module.onFailure) Module.onFailure(UTF8ToString($0)); }, text.c_str());
+    return 1;
+}
+}  // namespace
+
+// The page's "End game" button: a close request, as the window's close is on the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void kvim_end_game() { platform::RequestWebClose(); }
+
+int main() {
+    std::string error;
+    Status("Opening the stored folder");
+    // Without IndexedDB the game still plays; its data and scores last as long as the page.
+    if (!platform::OpenStoredFolder(kStoredFolder, error))
+        std::fprintf(stderr, "kvim3: %s; nothing is kept after this visit\n", error.c_str());
+    if (chdir(kStoredFolder) != 0) return Fail(std::string("cannot enter ") + kStoredFolder);
+    double started = emscripten_get_now();
+    bool made = MakePageData(
+        [](const std::string& path) {
+            Status("Making the pictures and sounds: " + path);
+            emscripten_sleep(0);  // the page shows the line before the file is made
+        },
+        error);
+    if (!made) return Fail(error);
+    std::printf("kvim3: data ready in %.0f ms\n", emscripten_get_now() - started);
+    Status("Starting");
+    if (!platform::StartWebPlatform(error)) return Fail(error);
+    int status = RunProgram();
+    platform::StopWebPlatform();
+    EM_ASM({ if (Module.onEnded) Module.onEnded($0); }, status);
+    return status;
+}

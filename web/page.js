@@ -1,0 +1,88 @@
+// The page around the game: fits the picture to the window, shows the start, the end and
+// any failure, and full screen on F11 or its button. (SDL starts the sound on the first click
+// or key: browsers keep audio off until the player does something.)
+'use strict';
+
+var stage = document.getElementById('stage');
+var canvas = document.getElementById('canvas');
+var loading = document.getElementById('loading');
+var statusLine = document.getElementById('status');
+var ended = document.getElementById('ended');
+var endedText = document.getElementById('ended-text');
+
+// The game's 640x480 picture, scaled to the largest size that fits with its aspect kept.
+function fitPicture() {
+  var box = stage.getBoundingClientRect();
+  var scale = Math.min(box.width / 640, box.height / 480);
+  canvas.style.width = Math.max(1, Math.floor(640 * scale)) + 'px';
+  canvas.style.height = Math.max(1, Math.floor(480 * scale)) + 'px';
+}
+window.addEventListener('resize', fitPicture);
+fitPicture();
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else stage.requestFullscreen().catch(function () {});
+}
+document.getElementById('fullscreen').addEventListener('click', function (e) {
+  toggleFullScreen();
+  e.currentTarget.blur();
+});
+// Ahead of the game's own key handling: F11 and Alt+Enter are the page's.
+window.addEventListener('keydown', function (e) {
+  if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    if (!e.repeat) toggleFullScreen();
+  }
+}, true);
+// The right button belongs to the game.
+canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+document.getElementById('end').addEventListener('click', function (e) {
+  e.currentTarget.blur();
+  if (!Module.gameRunning) return;
+  // This click may have just started the sound: the game's end closes it, so it ends once
+  // the sound has started.
+  var audio = Module.SDL2 && Module.SDL2.audioContext;
+  var started = audio && audio.state === 'suspended' ? audio.resume() : Promise.resolve();
+  started.catch(function () {}).then(function () { Module._kvim_end_game(); });
+});
+document.getElementById('again').addEventListener('click', function () {
+  location.reload();
+});
+
+var frameTimes = [];
+var Module = {
+  canvas: canvas,
+  gameRunning: false,
+  firstFrameMs: 0,     // from opening the page to the first frame shown
+  framesPerSecond: 0,  // frames shown in the last second
+  print: function (text) { console.log(text); },
+  printErr: function (text) { console.warn(text); },
+  onStatus: function (text) { statusLine.textContent = text; },
+  onFailure: function (text) {
+    loading.hidden = true;
+    endedText.textContent = 'The game cannot start: ' + text;
+    ended.hidden = false;
+  },
+  onFrame: function (count, ms) {
+    if (count === 1) {
+      Module.gameRunning = true;
+      Module.firstFrameMs = ms;
+      loading.hidden = true;
+    }
+    frameTimes.push(ms);
+    while (frameTimes[0] <= ms - 1000) frameTimes.shift();
+    Module.framesPerSecond = frameTimes.length;
+  },
+  onAbort: function (what) { Module.onFailure(String(what)); },
+  onEnded: function (status) {
+    Module.gameRunning = false;
+    if (document.pointerLockElement) document.exitPointerLock();
+    if (document.fullscreenElement) document.exitFullscreen();
+    endedText.textContent = status === 0 ? 'The game has ended.'
+                                         : 'The game has ended with an error (' + status + ').';
+    ended.hidden = false;
+  },
+};
