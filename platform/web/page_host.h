@@ -19,6 +19,7 @@ public:
     }
     void Present(const void* pixels, int pitch_bytes, int width, int height,
                  PixelLayout layout) override;
+    void ShowFrame() override { shown_.ShowFrame(); }
     void ShowPointer(bool visible) override { shown_.ShowPointer(visible); }
     void WarpPointer(int x, int y) override { shown_.WarpPointer(x, y); }
     void ShowMessage(const char* text, const char* caption) override {

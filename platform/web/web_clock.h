@@ -16,10 +16,13 @@ public:
     // for. An overrun longer than kStallMs (a tab in the background) is not made up: after
     // it the loop goes on at its pace, with no burst of fast frames.
     void Sleep(uint32_t ms) override;
+    void SleepUntil(int64_t ns) override;
 
     static constexpr double kStallMs = 100;
 
 private:
+    void Wait(double ms);
+
     double overrun_ms_ = 0;  // slept beyond what was asked, not yet taken off
 };
 
