@@ -15,8 +15,8 @@ bool Start() {
     std::error_code ec;
     std::filesystem::current_path(KVIM_DATA_DIR, ec);
     if (ec) {
-        std::fprintf(stderr, "kvim3-bench: cannot enter the data folder %s: %s\n",
-                     KVIM_DATA_DIR, ec.message().c_str());
+        std::fprintf(stderr, "kvim3-bench: cannot enter the data folder %s: %s\n", KVIM_DATA_DIR,
+                     ec.message().c_str());
         return false;
     }
     // The null display needs no window; any handle will do.

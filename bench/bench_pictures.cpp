@@ -54,13 +54,17 @@ Picture565 MakeNoise() {
     std::mt19937 random(9);
     std::bernoulli_distribution keyed(0.3);
     for (uint16_t& p : out.pixels) {
-        if (keyed(random)) p = kKey;
-        else if (p == kKey) p = 0x0841;
+        if (keyed(random))
+            p = kKey;
+        else if (p == kKey)
+            p = 0x0841;
     }
     return out;
 }
 
-fs::path ScratchFolder() { return fs::temp_directory_path() / ("kvim-bench-" + std::to_string(getpid())); }
+fs::path ScratchFolder() {
+    return fs::temp_directory_path() / ("kvim-bench-" + std::to_string(getpid()));
+}
 
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     fs::create_directories(ScratchFolder());

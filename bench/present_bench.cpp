@@ -55,27 +55,25 @@ void OursPresentIn(benchmark::State& state, int width, int height) {
         SDL_PumpEvents();
     }
     state.SetLabel(host.Path() == platform::PresentPath::WindowSurface ? "window surface"
-                                                                        : "renderer");
+                                                                       : "renderer");
 }
 
 void OursPresent(benchmark::State& state) { OursPresentIn(state, 640, 480); }
 
-void OursPresent1080(benchmark::State& state) {
-    OursPresentIn(state, k1080Width, k1080Height);
-}
+void OursPresent1080(benchmark::State& state) { OursPresentIn(state, k1080Width, k1080Height); }
 
 void SdlPresent1080(benchmark::State& state) {
     if (!VideoStarted()) return state.SkipWithError("no display to present on");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_Window* window = SDL_CreateWindow("kvim3-bench", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, k1080Width, k1080Height,
-                                          SDL_WINDOW_BORDERLESS);
+    SDL_Window* window =
+        SDL_CreateWindow("kvim3-bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, k1080Width,
+                         k1080Height, SDL_WINDOW_BORDERLESS);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     const Picture565& frame = Backdrop();
     SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                     SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height)
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.width, frame.height)
                  : nullptr;
     if (!texture) {
         state.SkipWithError(SDL_GetError());
@@ -101,8 +99,7 @@ void SdlPresent1080(benchmark::State& state) {
 void SdlPresent(benchmark::State& state) {
     if (!VideoStarted()) return state.SkipWithError("no display to present on");
     SDL_Window* window = SDL_CreateWindow("kvim3-bench", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, 640, 480,
-                                          SDL_WINDOW_BORDERLESS);
+                                          SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_BORDERLESS);
     SDL_Surface* shown = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!shown) return state.SkipWithError(SDL_GetError());
     SDL_Surface* frame = MakeSdlSurface(Backdrop(), false);

@@ -21,7 +21,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         // other programs on the machine does not disturb; presenting, which waits for the
         // display server, by the wall clock.
         double time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime()
-                                                              : run.GetAdjustedCPUTime();
+                                                            : run.GetAdjustedCPUTime();
         median_seconds_[run.run_name.function_name] =
             time / benchmark::GetTimeUnitMultiplier(run.time_unit);
         auto peak = run.counters.find(kPeakMb);

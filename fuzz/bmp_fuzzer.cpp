@@ -41,17 +41,16 @@ NDX_Palette& MatchingPalette() {
 // True when every pixel outside the rectangle [left, right) x [top, bottom) still holds the
 // sentinel. Not checked by ASan: it reads only the locked surface's own rows, and its per-pixel
 // checks took a large share of each run.
-__attribute__((no_sanitize("address"))) bool OutsideUnchanged(const NDX_Surface& s,
-                                                              uint32_t bits, int64_t left,
-                                                              int64_t top, int64_t right,
-                                                              int64_t bottom) {
+__attribute__((no_sanitize("address"))) bool OutsideUnchanged(const NDX_Surface& s, uint32_t bits,
+                                                              int64_t left, int64_t top,
+                                                              int64_t right, int64_t bottom) {
     for (int row = 0; row < kSurfaceHeight; ++row) {
         const uint8_t* pixels = s.Pixels + int64_t(row) * s.Pitch;
         bool rowInside = row >= top && row < bottom;
         for (int column = 0; column < kSurfaceWidth; ++column) {
             if (rowInside && column >= left && column < right) continue;
-            uint32_t value = bits == 8 ? pixels[column]
-                                       : reinterpret_cast<const uint16_t*>(pixels)[column];
+            uint32_t value =
+                bits == 8 ? pixels[column] : reinterpret_cast<const uint16_t*>(pixels)[column];
             if (value != (bits == 8 ? kSentinel : kSentinel * 0x101)) return false;
         }
     }

@@ -66,7 +66,8 @@ std::string LoadFailure(EngineResult code) {
     case SampleResult::BufferNotFilled: return "the file holds no sound data";
     case SurfaceResult::NotABmp:
         return "not a BMP picture the game reads (8 bits plain or RLE8, or 24 bits plain; at "
-               "most " + std::to_string(kLargestPicturePixels >> 20) + " megapixels)";
+               "most " +
+               std::to_string(kLargestPicturePixels >> 20) + " megapixels)";
     default: return "the picture's surface could not be made";
     }
 }
@@ -95,8 +96,8 @@ bool InitGame(HWND window) {
         picture->SetTransparent(true);
         picture->SetColorKey(0);
         if (r != 0 || !picture->DDSurface) {
-            std::fprintf(stderr, "kvim3: %s: %s (code %d)\n", asset.path,
-                         LoadFailure(r).c_str(), int(r));
+            std::fprintf(stderr, "kvim3: %s: %s (code %d)\n", asset.path, LoadFailure(r).c_str(),
+                         int(r));
             ok = false;
             break;
         }

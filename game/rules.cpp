@@ -4,8 +4,7 @@
 #include "game/main_form.h"
 #include "game/random.h"
 
-bool PointInRect(int32_t px, int32_t py, int32_t left, int32_t top, int32_t right,
-                 int32_t bottom) {
+bool PointInRect(int32_t px, int32_t py, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return left <= px && px <= right && top <= py && py <= bottom;
 }
 

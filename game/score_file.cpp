@@ -17,7 +17,6 @@ void WriteScoreFile() {
                         uint8_t(score >> 24)};
     std::string failure = platform::OverwriteFileStart("Frags.frg", bytes, sizeof bytes);
     if (!failure.empty() && !last_write_failed)
-        std::fprintf(stderr, "kvim3: Frags.frg: the score was not written (%s)\n",
-                     failure.c_str());
+        std::fprintf(stderr, "kvim3: Frags.frg: the score was not written (%s)\n", failure.c_str());
     last_write_failed = !failure.empty();
 }

@@ -16,12 +16,20 @@ namespace {
 constexpr const char* kStoredFolder = "/kvim3";
 
 void Status(const std::string& text) {
-    EM_ASM({ if (Module.onStatus) Module.onStatus(UTF8ToString($0)); }, text.c_str());
+    EM_ASM(
+        {
+            if (Module.onStatus) Module.onStatus(UTF8ToString($0));
+        },
+        text.c_str());
 }
 
 int Fail(const std::string& text) {
     std::fprintf(stderr, "kvim3: %s\n", text.c_str());
-    EM_ASM({ if (Module.onFailure) Module.onFailure(UTF8ToString($0)); }, text.c_str());
+    EM_ASM(
+        {
+            if (Module.onFailure) Module.onFailure(UTF8ToString($0));
+        },
+        text.c_str());
     return 1;
 }
 }  // namespace
@@ -49,6 +57,10 @@ int main() {
     if (!platform::StartWebPlatform(error)) return Fail(error);
     int status = RunProgram();
     platform::StopWebPlatform();
-    EM_ASM({ if (Module.onEnded) Module.onEnded($0); }, status);
+    EM_ASM(
+        {
+            if (Module.onEnded) Module.onEnded($0);
+        },
+        status);
     return status;
 }

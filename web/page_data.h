@@ -7,5 +7,4 @@
 
 // Makes the data in the current folder unless it holds data of this generator. `progress`
 // hears each file's path before it is made. False, with a line naming the file, on failure.
-bool MakePageData(const std::function<void(const std::string& path)>& progress,
-                  std::string& error);
+bool MakePageData(const std::function<void(const std::string& path)>& progress, std::string& error);

@@ -70,7 +70,7 @@ void WalkRle8(const BmpPicture& picture, Writer& writer) {
 template <class Value>
 struct RleWriter {
     NDX_Surface& surface;
-    int32_t x, bottom;  // bottom: surface row of picture line 0
+    int32_t x, bottom;   // bottom: surface row of picture line 0
     const Value* table;  // null: indices written as they are
 
     Value* At(int64_t line, int64_t column) {
@@ -139,8 +139,7 @@ EngineResult NDX_Surface::DecodeRle8To8(const BmpPicture& picture, int32_t x, in
     return DecodeRle8(picture, x, y, To8);
 }
 
-EngineResult NDX_Surface::DecodeRle8(const BmpPicture& picture, int32_t x, int32_t y,
-                                     int kind) {
+EngineResult NDX_Surface::DecodeRle8(const BmpPicture& picture, int32_t x, int32_t y, int kind) {
     int32_t w = picture.Header.biWidth, h = picture.Header.biHeight;
     uint16_t table16[256];
     uint8_t table8[256];

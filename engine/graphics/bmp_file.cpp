@@ -31,8 +31,7 @@ EngineResult ReadBmp(const uint8_t* data, uint32_t size, BmpPicture& picture) {
     if (h.biBitCount != 8 && h.biBitCount != 24) return SurfaceResult::NotABmp;
     // Other header layouts and top-down pictures are not read.
     if (h.biSize != kInfoHeaderSize) return SurfaceResult::NotABmp;
-    if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kLargestSide ||
-        h.biHeight > kLargestSide)
+    if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kLargestSide || h.biHeight > kLargestSide)
         return SurfaceResult::NotABmp;
     if (uint64_t(h.biWidth) * uint64_t(h.biHeight) > kLargestPicturePixels)
         return SurfaceResult::NotABmp;

@@ -11,14 +11,13 @@
 #include "engine/graphics/ndx_surface.h"
 #include "platform/win32/files.h"
 
-EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType,
-                                     const char* fileName, bool usePalette) {
+EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType, const char* fileName,
+                                     bool usePalette) {
     return LoadBitmap(screen, memoryType, fileName, 0, 0, usePalette);
 }
 
-EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType,
-                                     const char* fileName, int32_t x, int32_t y,
-                                     bool usePalette) {
+EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType, const char* fileName,
+                                     int32_t x, int32_t y, bool usePalette) {
     std::FILE* file = fileName ? platform::OpenStream(fileName) : nullptr;
     if (!file) return LoadResult::FileNotOpened;
     // Unbuffered: the file is read whole, so one read() brings it straight in.
@@ -26,8 +25,7 @@ EngineResult NDX_Surface::LoadBitmap(NDX_Screen* screen, uint32_t memoryType,
     int32_t size = FileSize(file);
     EngineResult result =
         size < 0 ? LoadResult::FileNotOpened
-                 : LoadBitmapFromStream(screen, memoryType, file, x, y, usePalette,
-                                        uint32_t(size));
+                 : LoadBitmapFromStream(screen, memoryType, file, x, y, usePalette, uint32_t(size));
     std::fclose(file);
     return result;
 }
@@ -40,8 +38,7 @@ EngineResult NDX_Surface::LoadBitmapFromStream(NDX_Screen* screen, uint32_t memo
     if (!buffer) return LoadResult::OutOfMemory;
     // A short read decodes only what arrived.
     size_t got = std::fread(buffer.get(), 1, size, stream);
-    return LoadBitmapFromMemory(screen, memoryType, buffer.get(), uint32_t(got), x, y,
-                                usePalette);
+    return LoadBitmapFromMemory(screen, memoryType, buffer.get(), uint32_t(got), x, y, usePalette);
 }
 
 EngineResult NDX_Surface::LoadBitmapFromMemory(NDX_Screen* screen, uint32_t memoryType,
@@ -51,8 +48,7 @@ EngineResult NDX_Surface::LoadBitmapFromMemory(NDX_Screen* screen, uint32_t memo
     if (ReadBmp(data, size, picture) != 0) return SurfaceResult::NotABmp;
     int64_t w = picture.Header.biWidth;
     int64_t h = picture.Header.biHeight;
-    if (!DDSurface && screen)
-        Create(screen, memoryType, uint16_t(x + w), uint16_t(y + h));
+    if (!DDSurface && screen) Create(screen, memoryType, uint16_t(x + w), uint16_t(y + h));
     if (!DDSurface) return SurfaceResult::NotCreated;
     if (x >= 0 && y >= 0 && x + w <= Width && y + h <= Height)
         return DecodeBitmap(picture, x, y, usePalette);

@@ -22,6 +22,4 @@ EngineResult NDX_Screen::DrawFrameRate(NDX_Surface* surface, int32_t x, int32_t 
     return result;
 }
 
-EngineResult NDX_Screen::DrawFrameRate(int32_t x, int32_t y) {
-    return DrawFrameRate(Back, x, y);
-}
+EngineResult NDX_Screen::DrawFrameRate(int32_t x, int32_t y) { return DrawFrameRate(Back, x, y); }

@@ -34,21 +34,9 @@ int32_t EnumDriverCallback(GUID* guid, char* description, char* name, void* cont
 }  // namespace
 
 NDX_Screen::NDX_Screen()
-    : Drivers(nullptr),
-      DriverCount(0),
-      Flags(0),
-      SeparateBack(false),
-      ClipRect{0, 0, 0, 0},
-      Window(nullptr),
-      Surfaces(nullptr),
-      FrameCount(0),
-      FrameTime(0),
-      FrameRate(0),
-      PixelFormat(nullptr),
-      Back(nullptr),
-      Primary(nullptr),
-      Palette(nullptr),
-      DirectDraw(nullptr) {
+    : Drivers(nullptr), DriverCount(0), Flags(0), SeparateBack(false), ClipRect{0, 0, 0, 0},
+      Window(nullptr), Surfaces(nullptr), FrameCount(0), FrameTime(0), FrameRate(0),
+      PixelFormat(nullptr), Back(nullptr), Primary(nullptr), Palette(nullptr), DirectDraw(nullptr) {
     Drivers = static_cast<DriverEntry*>(std::malloc(sizeof(DriverEntry)));
     DirectDrawEnumerateA(EnumDriverCallback, this);
 }
@@ -96,8 +84,8 @@ EngineResult NDX_Screen::CreateDirectDraw(GUID* driver) {
     return 0;
 }
 
-EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t width,
-                                       int32_t height, int32_t bitsPerPixel) {
+EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t width, int32_t height,
+                                       int32_t bitsPerPixel) {
     Flags = flags;
     ReleaseDisplay();
     Window = window;
@@ -109,7 +97,8 @@ EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t widt
     // Without a DirectDraw object there is no display to take.
     if (!DirectDraw) return ScreenResult::NoDirectDraw;
 
-    DWORD level = DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | (flags & AllowReboot ? DDSCL_ALLOWREBOOT : 0);
+    DWORD level =
+        DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | (flags & AllowReboot ? DDSCL_ALLOWREBOOT : 0);
     if (DirectDraw->SetCooperativeLevel(window, level) < 0)
         return ScreenResult::CooperativeLevelRefused;
     if (DirectDraw->SetDisplayMode(DWORD(width), DWORD(height), DWORD(bitsPerPixel), 0, 0) < 0)
@@ -128,8 +117,7 @@ EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t widt
         }
         if (!(flags & PrimaryOnly)) {
             uint32_t memory = MemorySystem | (flags & Device3D ? Memory3DDevice : 0);
-            EngineResult created =
-                Back->Create(this, memory, uint16_t(width), uint16_t(height));
+            EngineResult created = Back->Create(this, memory, uint16_t(width), uint16_t(height));
             // A BlitBack display without its back surface is no display.
             if (created != 0) return created;
             Back->Fill(0);
@@ -138,8 +126,7 @@ EngineResult NDX_Screen::CreateDisplay(uint32_t flags, HWND window, int32_t widt
     } else {
         desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
         desc.dwBackBufferCount = 1;
-        desc.ddsCaps.dwCaps =
-            DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | device3d;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | device3d;
         if (DirectDraw->CreateSurface(&desc, &Primary->DDSurface, nullptr) < 0) {
             Primary->DDSurface = nullptr;
             return ScreenResult::NoPrimarySurface;

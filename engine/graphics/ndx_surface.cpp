@@ -22,22 +22,9 @@ HRESULT RetryIfLost(NDX_Surface* surface, Call call) {
 }  // namespace
 
 NDX_Surface::NDX_Surface()
-    : Pitch(0),
-      Pixels(nullptr),
-      Height(0),
-      Width(0),
-      ColorKey(0),
-      RestoreCallback(nullptr),
-      RestoreUserValue(0),
-      MemoryType(0),
-      Transparent(false),
-      HasDC(false),
-      Locked(false),
-      Clip(nullptr),
-      DC(nullptr),
-      DDSurface(nullptr),
-      Palette(nullptr),
-      Screen(nullptr),
+    : Pitch(0), Pixels(nullptr), Height(0), Width(0), ColorKey(0), RestoreCallback(nullptr),
+      RestoreUserValue(0), MemoryType(0), Transparent(false), HasDC(false), Locked(false),
+      Clip(nullptr), DC(nullptr), DDSurface(nullptr), Palette(nullptr), Screen(nullptr),
       AlphaMask(nullptr) {}
 
 NDX_Surface::~NDX_Surface() {
@@ -64,15 +51,15 @@ EngineResult NDX_Surface::Create(NDX_Screen* screen, uint32_t memoryType, uint16
     desc.dwHeight = Height;
     desc.dwWidth = Width;
     switch (kind) {
-        case MemoryVideoOrSystem:
-        case MemoryVideo: desc.ddsCaps.dwCaps = video | device3d; break;
-        case MemorySystem: desc.ddsCaps.dwCaps = system | device3d; break;
-        case MemoryTexture: desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE; break;
-        case MemoryManagedTexture:
-            desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
-            desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
-            break;
-        default: return SurfaceResult::NotCreated;  // names no kind of surface
+    case MemoryVideoOrSystem:
+    case MemoryVideo: desc.ddsCaps.dwCaps = video | device3d; break;
+    case MemorySystem: desc.ddsCaps.dwCaps = system | device3d; break;
+    case MemoryTexture: desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE; break;
+    case MemoryManagedTexture:
+        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
+        break;
+    default: return SurfaceResult::NotCreated;  // names no kind of surface
     }
     int16_t stored = int16_t(kind == MemoryVideoOrSystem ? MemoryVideo : kind);
     HRESULT result = screen->DirectDraw->CreateSurface(&desc, &DDSurface, nullptr);

@@ -43,8 +43,7 @@ public:
     NDX_Surface();
     virtual ~NDX_Surface();
 
-    EngineResult Create(NDX_Screen* screen, uint32_t memoryType, uint16_t width,
-                        uint16_t height);
+    EngineResult Create(NDX_Screen* screen, uint32_t memoryType, uint16_t width, uint16_t height);
     void Release();
     // The rectangle is not copied; it must outlive the copies made from this surface.
     void SetClipRect(RECT* clip);
@@ -73,12 +72,10 @@ public:
                             bool usePalette);
     EngineResult LoadBitmap(NDX_Screen* screen, uint32_t memoryType, const char* fileName,
                             int32_t x, int32_t y, bool usePalette);
-    EngineResult LoadBitmapFromStream(NDX_Screen* screen, uint32_t memoryType,
-                                      std::FILE* stream, int32_t x, int32_t y,
-                                      bool usePalette, uint32_t size);
-    EngineResult LoadBitmapFromMemory(NDX_Screen* screen, uint32_t memoryType,
-                                      const uint8_t* data, uint32_t size, int32_t x, int32_t y,
-                                      bool usePalette);
+    EngineResult LoadBitmapFromStream(NDX_Screen* screen, uint32_t memoryType, std::FILE* stream,
+                                      int32_t x, int32_t y, bool usePalette, uint32_t size);
+    EngineResult LoadBitmapFromMemory(NDX_Screen* screen, uint32_t memoryType, const uint8_t* data,
+                                      uint32_t size, int32_t x, int32_t y, bool usePalette);
 
     // The loader's decoders; the picture was checked against its data by the loader.
     EngineResult DecodeBitmap(const BmpPicture& picture, int32_t x, int32_t y, bool usePalette);

@@ -38,8 +38,8 @@ HRESULT NDX_Surface::Draw(NDX_Surface* dest, int32_t x, int32_t y) {
     return DrawRect(dest, x, y, RECT{0, 0, Width, Height});
 }
 
-EngineResult NDX_Surface::Text(const char* text, int32_t x, int32_t y, int mode,
-                               COLORREF colour, COLORREF background, HFONT font) {
+EngineResult NDX_Surface::Text(const char* text, int32_t x, int32_t y, int mode, COLORREF colour,
+                               COLORREF background, HFONT font) {
     if (!DDSurface || !text) return 0;
     bool held = HasDC;
     if (!held && GetDC() != 0) return 0;
@@ -57,7 +57,7 @@ EngineResult NDX_Surface::DrawText(const char* text, int32_t x, int32_t y, COLOR
     return Text(text, x, y, TRANSPARENT, colour, 0, font);
 }
 
-EngineResult NDX_Surface::DrawTextOpaque(const char* text, int32_t x, int32_t y,
-                                         COLORREF colour, COLORREF background, HFONT font) {
+EngineResult NDX_Surface::DrawTextOpaque(const char* text, int32_t x, int32_t y, COLORREF colour,
+                                         COLORREF background, HFONT font) {
     return Text(text, x, y, OPAQUE, colour, background, font);
 }

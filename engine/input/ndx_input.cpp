@@ -28,8 +28,8 @@ bool Acquired(HRESULT acquire) { return acquire == DI_OK || acquire == DIERR_OTH
 bool NotOurs(HRESULT read) { return read == DIERR_INPUTLOST || read == DIERR_NOTACQUIRED; }
 
 // Creates, formats and acquires a system device; false when it cannot be read.
-bool SetUpSystemDevice(IDirectInputA* di, const GUID& guid, const DIDATAFORMAT& format,
-                       HWND window, IDirectInputDeviceA*& device) {
+bool SetUpSystemDevice(IDirectInputA* di, const GUID& guid, const DIDATAFORMAT& format, HWND window,
+                       IDirectInputDeviceA*& device) {
     if (di->CreateDevice(guid, &device, nullptr) != DI_OK) return false;
     device->SetDataFormat(&format);
     device->SetCooperativeLevel(window, kForegroundShared);
@@ -53,11 +53,11 @@ DIPROPDWORD AxisDeadZone(DWORD offset) {
 }  // namespace
 
 NDX_Input::NDX_Input()
-    : MouseDeltaX(0), MouseDeltaY(0), MousePosX(0), MousePosY(0), JoyX(0), JoyY(0),
-      JoyButton{}, ButtonDown{}, ButtonPressed{}, ButtonDouble{}, Keys{}, UseMouse(false),
-      UseKeyboard(false), UseJoystick(false), MouseBounds{}, DI(nullptr),
-      KeyboardDevice(nullptr), MouseDevice(nullptr), JoystickDevice(nullptr),
-      EnumeratedJoystick(nullptr), LastPressTime{}, DoubleInterval(300) {
+    : MouseDeltaX(0), MouseDeltaY(0), MousePosX(0), MousePosY(0), JoyX(0),
+      JoyY(0), JoyButton{}, ButtonDown{}, ButtonPressed{}, ButtonDouble{}, Keys{}, UseMouse(false),
+      UseKeyboard(false), UseJoystick(false), MouseBounds{}, DI(nullptr), KeyboardDevice(nullptr),
+      MouseDevice(nullptr), JoystickDevice(nullptr), EnumeratedJoystick(nullptr), LastPressTime{},
+      DoubleInterval(300) {
     CoInitialize(nullptr);
 }
 
@@ -92,8 +92,7 @@ EngineResult NDX_Input::Create(HINSTANCE instance, HWND window) {
     }
 
     UseMouse = SetUpSystemDevice(DI, GUID_SysMouse, c_dfDIMouse, window, MouseDevice);
-    UseKeyboard =
-        SetUpSystemDevice(DI, GUID_SysKeyboard, c_dfDIKeyboard, window, KeyboardDevice);
+    UseKeyboard = SetUpSystemDevice(DI, GUID_SysKeyboard, c_dfDIKeyboard, window, KeyboardDevice);
 
     EnumeratedJoystick = nullptr;
     if (DI->EnumDevices(DIDEVTYPE_JOYSTICK, EnumJoystickCallback, this, DIEDFL_ATTACHEDONLY) !=

@@ -14,6 +14,6 @@ public:
     // Seconds since the last Start or GetDelta, times `factor`; begins the next interval.
     double GetDelta(double factor);
 
-    double LastTime;  // GetTime of the last Start or GetDelta
+    double LastTime;    // GetTime of the last Start or GetDelta
     int64_t Frequency;  // counts per second
 };

@@ -25,12 +25,7 @@ WAVEFORMATEX DeviceFormat(const uint8_t* chunk, uint32_t chunk_size) {
 }  // namespace
 
 NDX_Sample::NDX_Sample()
-    : BufferCount(0),
-      DataSize(0),
-      Data(nullptr),
-      Image(nullptr),
-      Format(nullptr),
-      Buffers(nullptr),
+    : BufferCount(0), DataSize(0), Data(nullptr), Image(nullptr), Format(nullptr), Buffers(nullptr),
       Sound(nullptr) {}
 
 NDX_Sample::~NDX_Sample() {

@@ -41,17 +41,17 @@ void DirectDrawSurface::FillRect(const RECT& r, uint32_t colour) {
     for (uint32_t j = 0; j < rows; ++j) {
         uint8_t* line = row(uint32_t(r.top) + j);
         switch (format_.bits) {
-            case 8: std::memset(line + r.left, int(colour & 0xFF), count); break;
-            case 16:
-                FillRow(reinterpret_cast<uint16_t*>(line) + r.left, count, uint16_t(colour));
-                break;
-            default: FillRow(reinterpret_cast<uint32_t*>(line) + r.left, count, colour); break;
+        case 8: std::memset(line + r.left, int(colour & 0xFF), count); break;
+        case 16:
+            FillRow(reinterpret_cast<uint16_t*>(line) + r.left, count, uint16_t(colour));
+            break;
+        default: FillRow(reinterpret_cast<uint32_t*>(line) + r.left, count, colour); break;
         }
     }
 }
 
-void DirectDrawSurface::CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t y,
-                                 const RECT& r, bool keyed) {
+void DirectDrawSurface::CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t y, const RECT& r,
+                                 bool keyed) {
     uint32_t bytes = bytes_per_pixel();
     uint32_t count = uint32_t(r.right - r.left);
     uint32_t rows = uint32_t(r.bottom - r.top);
@@ -75,8 +75,8 @@ void DirectDrawSurface::CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t
         KeyedRow16 copy = BestRowKernels().copy_keyed;
         auto key = uint16_t(source.key_);
         for (uint32_t i = 0; i < rows; ++i, dest += dest_step, from += from_step)
-            copy(reinterpret_cast<uint16_t*>(dest), reinterpret_cast<const uint16_t*>(from),
-                 count, key);
+            copy(reinterpret_cast<uint16_t*>(dest), reinterpret_cast<const uint16_t*>(from), count,
+                 key);
         return;
     }
     std::vector<uint8_t> row_copy(bounce ? size_t(count) * bytes : 0);
@@ -86,26 +86,30 @@ void DirectDrawSurface::CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t
             continue;
         }
         const uint8_t* in = from;
-        if (bounce) in = static_cast<const uint8_t*>(std::memcpy(row_copy.data(), from, row_copy.size()));
+        if (bounce)
+            in = static_cast<const uint8_t*>(std::memcpy(row_copy.data(), from, row_copy.size()));
         switch (bytes) {
-            case 1: CopyRowKeyed(dest, in, count, uint8_t(source.key_)); break;
-            case 2:
-                CopyRowKeyed16(reinterpret_cast<uint16_t*>(dest),
-                               reinterpret_cast<const uint16_t*>(in), count,
-                               uint16_t(source.key_));
-                break;
-            default:
-                CopyRowKeyed(reinterpret_cast<uint32_t*>(dest),
-                             reinterpret_cast<const uint32_t*>(in), count, source.key_);
-                break;
+        case 1: CopyRowKeyed(dest, in, count, uint8_t(source.key_)); break;
+        case 2:
+            CopyRowKeyed16(reinterpret_cast<uint16_t*>(dest), reinterpret_cast<const uint16_t*>(in),
+                           count, uint16_t(source.key_));
+            break;
+        default:
+            CopyRowKeyed(reinterpret_cast<uint32_t*>(dest), reinterpret_cast<const uint32_t*>(in),
+                         count, source.key_);
+            break;
         }
     }
 }
 
-HRESULT DirectDrawSurface::Blt(RECT* dest_rect, IDirectDrawSurface4* source, RECT*,
-                               DWORD flags, DDBLTFX* fx) {
-    CallRecord record{.op = Op::Blt, .object = this, .source = source, .flags = flags,
-                      .size = fx ? fx->dwSize : 0, .value = fx ? fx->dwFillColor : 0};
+HRESULT DirectDrawSurface::Blt(RECT* dest_rect, IDirectDrawSurface4* source, RECT*, DWORD flags,
+                               DDBLTFX* fx) {
+    CallRecord record{.op = Op::Blt,
+                      .object = this,
+                      .source = source,
+                      .flags = flags,
+                      .size = fx ? fx->dwSize : 0,
+                      .value = fx ? fx->dwFillColor : 0};
     if (dest_rect) {
         record.has_rect = true;
         record.rect = *dest_rect;
@@ -125,8 +129,12 @@ HRESULT DirectDrawSurface::Blt(RECT* dest_rect, IDirectDrawSurface4* source, REC
 
 HRESULT DirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface4* source_surface,
                                    RECT* source_rect, DWORD flags) {
-    CallRecord record{.op = Op::BltFast, .object = this, .source = source_surface,
-                      .flags = flags, .x = int32_t(x), .y = int32_t(y)};
+    CallRecord record{.op = Op::BltFast,
+                      .object = this,
+                      .source = source_surface,
+                      .flags = flags,
+                      .x = int32_t(x),
+                      .y = int32_t(y)};
     if (source_rect) {
         record.has_rect = true;
         record.rect = *source_rect;
@@ -138,8 +146,8 @@ HRESULT DirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface4* source
     auto& source = *static_cast<DirectDrawSurface*>(source_surface);
     if (lost_ || source.lost_) return EndCall(DDERR_SURFACELOST);
     if (Busy() || source.Busy()) return EndCall(DDERR_SURFACEBUSY);
-    RECT r = source_rect ? *source_rect
-                         : RECT{0, 0, int32_t(source.width_), int32_t(source.height_)};
+    RECT r =
+        source_rect ? *source_rect : RECT{0, 0, int32_t(source.width_), int32_t(source.height_)};
     if (!source.Inside(r)) return EndCall(DDERR_INVALIDRECT);
     if (uint64_t(x) + uint64_t(r.right - r.left) > width_ ||
         uint64_t(y) + uint64_t(r.bottom - r.top) > height_)

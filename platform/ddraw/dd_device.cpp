@@ -13,11 +13,11 @@ Device& TheDevice() {
 
 DisplayFormat FormatForBits(uint32_t bits, bool rgb555) {
     switch (bits) {
-        case 8: return {8, 0, 0, 0};
-        case 16:
-            if (rgb555) return {16, 0x7C00, 0x03E0, 0x001F};
-            return {16, 0xF800, 0x07E0, 0x001F};
-        default: return {32, 0xFF0000, 0x00FF00, 0x0000FF};
+    case 8: return {8, 0, 0, 0};
+    case 16:
+        if (rgb555) return {16, 0x7C00, 0x03E0, 0x001F};
+        return {16, 0xF800, 0x07E0, 0x001F};
+    default: return {32, 0xFF0000, 0x00FF00, 0x0000FF};
     }
 }
 

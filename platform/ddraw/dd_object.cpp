@@ -70,8 +70,8 @@ public:
         HRESULT injected =
             BeginCall({.op = Op::SetCooperativeLevel, .object = this, .flags = flags});
         if (injected != DD_OK) return EndCall(injected);
-        constexpr DWORD known = DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_NORMAL |
-                                DDSCL_EXCLUSIVE;
+        constexpr DWORD known =
+            DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_NORMAL | DDSCL_EXCLUSIVE;
         bool exclusive = (flags & DDSCL_EXCLUSIVE) != 0;
         if ((flags & ~known) || exclusive != ((flags & DDSCL_FULLSCREEN) != 0) ||
             (exclusive && (flags & DDSCL_NORMAL)) || (exclusive && !window))
@@ -84,14 +84,17 @@ public:
 
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refresh_rate,
                            DWORD flags) override {
-        HRESULT injected = BeginCall({.op = Op::SetDisplayMode, .object = this, .flags = flags,
-                                      .value = bits, .x = int32_t(width),
+        HRESULT injected = BeginCall({.op = Op::SetDisplayMode,
+                                      .object = this,
+                                      .flags = flags,
+                                      .value = bits,
+                                      .x = int32_t(width),
                                       .y = int32_t(height)});
         if (injected != DD_OK) return EndCall(injected);
         Device& device = TheDevice();
         if (!(device.cooperative_flags & DDSCL_EXCLUSIVE)) return EndCall(DDERR_NOEXCLUSIVEMODE);
-        if ((bits != 8 && bits != 16 && bits != 32) || width == 0 || height == 0 ||
-            width > 4096 || height > 4096 || refresh_rate != 0 || flags != 0)
+        if ((bits != 8 && bits != 16 && bits != 32) || width == 0 || height == 0 || width > 4096 ||
+            height > 4096 || refresh_rate != 0 || flags != 0)
             return EndCall(DDERR_INVALIDMODE);
         std::string error;
         if (!CurrentHost().SetMode(int(width), int(height), error)) {
@@ -130,9 +133,8 @@ private:
     static HRESULT CreateOffscreen(const DDSURFACEDESC2& desc, IDirectDrawSurface4** out) {
         Device& device = TheDevice();
         DWORD caps = desc.ddsCaps.dwCaps;
-        if (!(desc.dwFlags & DDSD_WIDTH) || !(desc.dwFlags & DDSD_HEIGHT) ||
-            desc.dwWidth == 0 || desc.dwHeight == 0 ||
-            !(caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_TEXTURE)) ||
+        if (!(desc.dwFlags & DDSD_WIDTH) || !(desc.dwFlags & DDSD_HEIGHT) || desc.dwWidth == 0 ||
+            desc.dwHeight == 0 || !(caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_TEXTURE)) ||
             (caps & (DDSCAPS_FLIP | DDSCAPS_BACKBUFFER | DDSCAPS_COMPLEX)))
             return DDERR_INVALIDPARAMS;
         if (uint64_t(desc.dwWidth) * desc.dwHeight * 4 > device.largest_surface)

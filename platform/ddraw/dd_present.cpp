@@ -10,16 +10,14 @@ namespace platform::ddraw {
 void DirectDrawSurface::Present() {
     Host& host = CurrentHost();
     switch (format_.bits) {
-        case 16:
-            host.Present(pixels_.data(), pitch_, int(width_), int(height_),
-                         format_.red_mask == 0x7C00 ? PixelLayout::Xrgb1555
-                                                    : PixelLayout::Rgb565);
-            return;
-        case 32:
-            host.Present(pixels_.data(), pitch_, int(width_), int(height_),
-                         PixelLayout::Xrgb8888);
-            return;
-        default: break;
+    case 16:
+        host.Present(pixels_.data(), pitch_, int(width_), int(height_),
+                     format_.red_mask == 0x7C00 ? PixelLayout::Xrgb1555 : PixelLayout::Rgb565);
+        return;
+    case 32:
+        host.Present(pixels_.data(), pitch_, int(width_), int(height_), PixelLayout::Xrgb8888);
+        return;
+    default: break;
     }
     static std::vector<uint32_t> converted;
     converted.resize(size_t(width_) * height_);

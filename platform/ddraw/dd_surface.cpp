@@ -12,15 +12,10 @@ int32_t PitchFor(uint32_t width, uint32_t bits) {
     return int32_t((width * (bits / 8) + 15u) & ~15u);
 }
 
-DirectDrawSurface::DirectDrawSurface(uint32_t width, uint32_t height,
-                                     const DisplayFormat& format, DWORD caps, bool video_memory)
-    : width_(width),
-      height_(height),
-      format_(format),
-      caps_(caps),
-      video_memory_(video_memory),
-      pitch_(PitchFor(width, format.bits)),
-      pixels_(size_t(pitch_) * height) {
+DirectDrawSurface::DirectDrawSurface(uint32_t width, uint32_t height, const DisplayFormat& format,
+                                     DWORD caps, bool video_memory)
+    : width_(width), height_(height), format_(format), caps_(caps), video_memory_(video_memory),
+      pitch_(PitchFor(width, format.bits)), pixels_(size_t(pitch_) * height) {
     Device& device = TheDevice();
     if (video_memory_) device.video_used += pixels_.size();
     device.surfaces.push_back(this);
@@ -67,8 +62,8 @@ bool DirectDrawSurface::Inside(const RECT& r) const {
 }
 
 HRESULT DirectDrawSurface::Flip(IDirectDrawSurface4* override_surface, DWORD flags) {
-    HRESULT injected = BeginCall({.op = Op::Flip, .object = this, .source = override_surface,
-                                  .flags = flags});
+    HRESULT injected =
+        BeginCall({.op = Op::Flip, .object = this, .source = override_surface, .flags = flags});
     if (injected != DD_OK) return EndCall(injected);
     if (!back_) return EndCall(DDERR_NOTFLIPPABLE);
     if (override_surface) return EndCall(DDERR_UNSUPPORTED);
@@ -80,9 +75,10 @@ HRESULT DirectDrawSurface::Flip(IDirectDrawSurface4* override_surface, DWORD fla
 }
 
 HRESULT DirectDrawSurface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface4** out) {
-    HRESULT injected =
-        BeginCall({.op = Op::GetAttachedSurface, .object = this,
-                   .caps = caps ? caps->dwCaps : 0, .caps2 = caps ? caps->dwCaps2 : 0});
+    HRESULT injected = BeginCall({.op = Op::GetAttachedSurface,
+                                  .object = this,
+                                  .caps = caps ? caps->dwCaps : 0,
+                                  .caps2 = caps ? caps->dwCaps2 : 0});
     if (injected != DD_OK) return EndCall(injected);
     if (!caps || !out) return EndCall(DDERR_INVALIDPARAMS);
     *out = nullptr;
@@ -100,10 +96,9 @@ HRESULT DirectDrawSurface::GetDC(HDC* out) {
     if (lost_) return EndCall(DDERR_SURFACELOST);
     if (dc_) return EndCall(DDERR_DCALREADYCREATED);
     if (locked_) return EndCall(DDERR_SURFACEBUSY);
-    dc_ = gdi::CreateSurfaceDC({pixels_.data(), pitch_, int32_t(width_), int32_t(height_),
-                                format_.bits, format_.red_mask, format_.green_mask,
-                                format_.blue_mask,
-                                palette_ ? &palette_->entries[0].peRed : nullptr});
+    dc_ = gdi::CreateSurfaceDC(
+        {pixels_.data(), pitch_, int32_t(width_), int32_t(height_), format_.bits, format_.red_mask,
+         format_.green_mask, format_.blue_mask, palette_ ? &palette_->entries[0].peRed : nullptr});
     *out = dc_;
     return EndCall(DD_OK);
 }
@@ -119,8 +114,8 @@ HRESULT DirectDrawSurface::ReleaseDC(HDC dc) {
 }
 
 HRESULT DirectDrawSurface::GetPixelFormat(DDPIXELFORMAT* out) {
-    HRESULT injected = BeginCall(
-        {.op = Op::GetPixelFormat, .object = this, .size = out ? out->dwSize : 0});
+    HRESULT injected =
+        BeginCall({.op = Op::GetPixelFormat, .object = this, .size = out ? out->dwSize : 0});
     if (injected != DD_OK) return EndCall(injected);
     if (!out || out->dwSize != sizeof(DDPIXELFORMAT)) return EndCall(DDERR_INVALIDPARAMS);
     out->dwFlags = format_.bits == 8 ? DDPF_RGB | DDPF_PALETTEINDEXED8 : DDPF_RGB;
@@ -136,22 +131,26 @@ HRESULT DirectDrawSurface::GetPixelFormat(DDPIXELFORMAT* out) {
 HRESULT DirectDrawSurface::IsLost() { return lost_ ? DDERR_SURFACELOST : DD_OK; }
 
 HRESULT DirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, void*) {
-    HRESULT injected = BeginCall({.op = Op::Lock, .object = this, .flags = flags,
-                                  .size = desc ? desc->dwSize : 0, .has_rect = rect != nullptr});
+    HRESULT injected = BeginCall({.op = Op::Lock,
+                                  .object = this,
+                                  .flags = flags,
+                                  .size = desc ? desc->dwSize : 0,
+                                  .has_rect = rect != nullptr});
     if (injected != DD_OK) return EndCall(injected);
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return EndCall(DDERR_INVALIDPARAMS);
     if (rect) return EndCall(DDERR_UNSUPPORTED);
     if (lost_) return EndCall(DDERR_SURFACELOST);
     if (Busy()) return EndCall(DDERR_SURFACEBUSY);
     locked_ = true;
-    desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_LPSURFACE |
-                    DDSD_PIXELFORMAT;
+    desc->dwFlags =
+        DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_LPSURFACE | DDSD_PIXELFORMAT;
     desc->dwWidth = width_;
     desc->dwHeight = height_;
     desc->lPitch = pitch_;
     desc->lpSurface = pixels_.data();
-    desc->ddpfPixelFormat = {sizeof(DDPIXELFORMAT), DDPF_RGB, 0, format_.bits,
-                             format_.red_mask, format_.green_mask, format_.blue_mask, 0};
+    desc->ddpfPixelFormat = {
+        sizeof(DDPIXELFORMAT), DDPF_RGB,          0, format_.bits, format_.red_mask,
+        format_.green_mask,    format_.blue_mask, 0};
     desc->ddsCaps = {caps_, 0, 0, 0};
     return EndCall(DD_OK);
 }
@@ -174,9 +173,10 @@ HRESULT DirectDrawSurface::Restore() {
 }
 
 HRESULT DirectDrawSurface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
-    HRESULT injected =
-        BeginCall({.op = Op::SetColorKey, .object = this, .flags = flags,
-                   .value = key ? key->dwColorSpaceLowValue : 0});
+    HRESULT injected = BeginCall({.op = Op::SetColorKey,
+                                  .object = this,
+                                  .flags = flags,
+                                  .value = key ? key->dwColorSpaceLowValue : 0});
     if (injected != DD_OK) return EndCall(injected);
     if (flags != DDCKEY_SRCBLT) return EndCall(DDERR_UNSUPPORTED);
     if (!key) {
@@ -184,8 +184,7 @@ HRESULT DirectDrawSurface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
         return EndCall(DD_OK);
     }
     // One key value, not a colour range.
-    if (key->dwColorSpaceLowValue != key->dwColorSpaceHighValue)
-        return EndCall(DDERR_UNSUPPORTED);
+    if (key->dwColorSpaceLowValue != key->dwColorSpaceHighValue) return EndCall(DDERR_UNSUPPORTED);
     has_key_ = true;
     key_ = key->dwColorSpaceLowValue;
     return EndCall(DD_OK);

@@ -65,8 +65,7 @@ public:
 
 private:
     bool Inside(const RECT& r) const;
-    void CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t y, const RECT& r,
-                  bool keyed);
+    void CopyFrom(DirectDrawSurface& source, uint32_t x, uint32_t y, const RECT& r, bool keyed);
     void FillRect(const RECT& r, uint32_t colour);
 
     uint32_t width_;

@@ -171,8 +171,7 @@ public:
 constexpr GUID IID_IDirectDraw4 = {
     0x9C59509A, 0x39BD, 0x11D1, {0x8C, 0x4A, 0x00, 0xC0, 0x4F, 0xD9, 0x30, 0xC5}};
 
-using LPDDENUMCALLBACKA = int32_t (*)(GUID* guid, char* description, char* name,
-                                      void* context);
+using LPDDENUMCALLBACKA = int32_t (*)(GUID* guid, char* description, char* name, void* context);
 
 // Reports one driver: the primary display, with a null GUID.
 HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, void* context);

@@ -30,10 +30,8 @@ std::vector<RowKernels> FindKernels() {
     std::vector<RowKernels> kernels{{"portable", CopyRowKeyedPortable, FillRowPortable}};
 #if KVIM_X86_KERNELS
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("sse2"))
-        kernels.push_back({"sse2", CopyRowKeyedSse2, FillRowSse2});
-    if (__builtin_cpu_supports("avx2"))
-        kernels.push_back({"avx2", CopyRowKeyedAvx2, FillRowAvx2});
+    if (__builtin_cpu_supports("sse2")) kernels.push_back({"sse2", CopyRowKeyedSse2, FillRowSse2});
+    if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", CopyRowKeyedAvx2, FillRowAvx2});
 #endif
     return kernels;
 }

@@ -10,8 +10,7 @@ namespace platform::ddraw {
 
 // Copies `count` pixels, leaving the destination as it is where the source equals `key`.
 // The two rows must not overlap.
-using KeyedRow16 = void (*)(uint16_t* dest, const uint16_t* source, size_t count,
-                            uint16_t key);
+using KeyedRow16 = void (*)(uint16_t* dest, const uint16_t* source, size_t count, uint16_t key);
 // Stores `value` into `count` pixels.
 using FillRow16Fn = void (*)(uint16_t* dest, size_t count, uint16_t value);
 

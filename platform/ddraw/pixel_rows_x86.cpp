@@ -65,8 +65,7 @@ __attribute__((target("avx2"))) void CopyRowKeyedAvx2(uint16_t* dest, const uint
     __m256i k = _mm256_set1_epi16(int16_t(key));
     size_t last = count - 16;
     __m256i tail = Keyed256(dest + last, source + last, k);
-    for (size_t i = 0; i < last; i += 16)
-        Store256(dest + i, Keyed256(dest + i, source + i, k));
+    for (size_t i = 0; i < last; i += 16) Store256(dest + i, Keyed256(dest + i, source + i, k));
     Store256(dest + last, tail);
 }
 
@@ -88,8 +87,7 @@ void FillRowSse2(uint16_t* dest, size_t count, uint16_t value) {
     if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + count - 8), v);
 }
 
-__attribute__((target("avx2"))) void FillRowAvx2(uint16_t* dest, size_t count,
-                                                 uint16_t value) {
+__attribute__((target("avx2"))) void FillRowAvx2(uint16_t* dest, size_t count, uint16_t value) {
     if (count < 16) {
         FillRowSse2(dest, count, value);
         return;

@@ -95,8 +95,7 @@ struct DIPROPDWORD {
     DIPROPHEADER diph;
     DWORD dwData;  // dead zone: hundredths of a per cent of the range, 0..10000
 };
-static_assert(sizeof(DIPROPHEADER) == 16 && sizeof(DIPROPRANGE) == 24 &&
-              sizeof(DIPROPDWORD) == 20);
+static_assert(sizeof(DIPROPHEADER) == 16 && sizeof(DIPROPRANGE) == 24 && sizeof(DIPROPDWORD) == 20);
 
 struct DIDEVICEINSTANCEA {
     DWORD dwSize;
@@ -134,8 +133,7 @@ public:
                                 DWORD flags) = 0;
 };
 
-HRESULT DirectInputCreateA(HINSTANCE instance, DWORD version, IDirectInputA** out,
-                           IUnknown* outer);
+HRESULT DirectInputCreateA(HINSTANCE instance, DWORD version, IDirectInputA** out, IUnknown* outer);
 
 // Key codes (the keyboard's scan codes), indexing the 256-byte keyboard state.
 constexpr uint8_t DIK_ESCAPE = 0x01;

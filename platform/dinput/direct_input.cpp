@@ -10,10 +10,10 @@
 
 const GUID GUID_SysMouse = {0x4B563301, 0x6D6F, 0x7573, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 1}};
 const GUID GUID_SysKeyboard = {0x4B563302, 0x6B65, 0x7962, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 2}};
-const GUID IID_IDirectInputDeviceA = {0x4B563310, 0x6964, 0x6576,
-                                      {0x8E, 2, 'K', 'V', 'I', 'M', 0, 1}};
-const GUID IID_IDirectInputDevice2A = {0x4B563311, 0x6964, 0x6576,
-                                       {0x8E, 2, 'K', 'V', 'I', 'M', 0, 2}};
+const GUID IID_IDirectInputDeviceA = {
+    0x4B563310, 0x6964, 0x6576, {0x8E, 2, 'K', 'V', 'I', 'M', 0, 1}};
+const GUID IID_IDirectInputDevice2A = {
+    0x4B563311, 0x6964, 0x6576, {0x8E, 2, 'K', 'V', 'I', 'M', 0, 2}};
 
 const DIDATAFORMAT c_dfDIMouse = {DIDF_RELAXIS, sizeof(DIMOUSESTATE)};
 const DIDATAFORMAT c_dfDIKeyboard = {0, 256};
@@ -29,8 +29,8 @@ constexpr uint32_t kJoystickGuidBase = 0x4B563400;
 constexpr int kMaxJoysticks = 256;
 
 GUID JoystickGuid(int index, uint16_t variant) {
-    return GUID{kJoystickGuidBase | uint32_t(index), variant, 0x6A79,
-                {0x8E, 3, 'K', 'V', 'I', 'M', 0, 0}};
+    return GUID{
+        kJoystickGuidBase | uint32_t(index), variant, 0x6A79, {0x8E, 3, 'K', 'V', 'I', 'M', 0, 0}};
 }
 
 // The joystick index a GUID names, or -1.

@@ -73,8 +73,7 @@ HRESULT InputDevice::Acquire() {
     } else if (kind_ == InputDeviceKind::Keyboard) {
         std::fill(std::begin(devices.keys_pressed), std::end(devices.keys_pressed), 0);
     }
-    if (!Available())
-        return Devices().foreground ? DIERR_UNPLUGGED : DIERR_OTHERAPPHASPRIO;
+    if (!Available()) return Devices().foreground ? DIERR_UNPLUGGED : DIERR_OTHERAPPHASPRIO;
     acquired_ = true;
     lost_ = false;
     return DI_OK;

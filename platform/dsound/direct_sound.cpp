@@ -57,8 +57,7 @@ public:
         return DS_OK;
     }
 
-    HRESULT DuplicateSoundBuffer(IDirectSoundBuffer* original,
-                                 IDirectSoundBuffer** out) override {
+    HRESULT DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirectSoundBuffer** out) override {
         if (HRESULT fault = TakeSoundFault(SoundCall::DuplicateSoundBuffer)) return fault;
         if (!out) return DSERR_INVALIDPARAM;
         *out = nullptr;

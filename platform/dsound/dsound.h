@@ -68,8 +68,8 @@ public:
     virtual HRESULT GetStatus(DWORD* status) = 0;
     // Hands out the bytes [offset, offset + bytes) of the buffer as up to two regions: the
     // second one is the part that wraps round to the buffer's start.
-    virtual HRESULT Lock(DWORD offset, DWORD bytes, void** region1, DWORD* size1,
-                         void** region2, DWORD* size2, DWORD flags) = 0;
+    virtual HRESULT Lock(DWORD offset, DWORD bytes, void** region1, DWORD* size1, void** region2,
+                         DWORD* size2, DWORD flags) = 0;
     // Plays from the current position to the end (then rewinds and stops), or round and round
     // with DSBPLAY_LOOPING.
     virtual HRESULT Play(DWORD reserved, DWORD priority, DWORD flags) = 0;

@@ -48,8 +48,8 @@ HRESULT SoundBuffer::GetStatus(DWORD* status) {
     return DS_OK;
 }
 
-HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, void** region1, DWORD* size1,
-                          void** region2, DWORD* size2, DWORD flags) {
+HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, void** region1, DWORD* size1, void** region2,
+                          DWORD* size2, DWORD flags) {
     if (HRESULT fault = TakeSoundFault(SoundCall::Lock)) return fault;
     DWORD size = DWORD(data_->size);
     if (!region1 || !size1 || flags != 0 || bytes == 0 || bytes > size || offset >= size)

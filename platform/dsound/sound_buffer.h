@@ -11,8 +11,8 @@ namespace platform {
 class SoundBuffer final : public RefCounted<IDirectSoundBuffer> {
 public:
     // A buffer on device that plays data (shared with its duplicates).
-    SoundBuffer(std::shared_ptr<AudioDevice> device, std::shared_ptr<SoundData> data,
-                DWORD flags, LONG volume);
+    SoundBuffer(std::shared_ptr<AudioDevice> device, std::shared_ptr<SoundData> data, DWORD flags,
+                LONG volume);
     ~SoundBuffer() override;
 
     HRESULT QueryInterface(const GUID& iid, void** out) override;

@@ -27,26 +27,20 @@ void Apply(const Event& e) {
         g_devices.keys[e.key] = 0x80;
         g_devices.keys_pressed[e.key] = 0x80;
         break;
-    case EventKind::KeyUp:
-        g_devices.keys[e.key] = 0;
-        break;
+    case EventKind::KeyUp: g_devices.keys[e.key] = 0; break;
     case EventKind::FocusLost:
         // Nothing stays held while another window has the keyboard and mouse.
         g_devices = DeviceState{};
         g_devices.foreground = false;
         break;
-    case EventKind::FocusGained:
-        g_devices.foreground = true;
-        break;
+    case EventKind::FocusGained: g_devices.foreground = true; break;
     case EventKind::CloseRequest:
-    case EventKind::Expose:
-        break;
+    case EventKind::Expose: break;
     }
 }
 
 bool IsWindowMessage(EventKind kind) {
-    return kind != EventKind::KeyDown && kind != EventKind::KeyUp &&
-           kind != EventKind::ButtonUp;
+    return kind != EventKind::KeyDown && kind != EventKind::KeyUp && kind != EventKind::ButtonUp;
 }
 }  // namespace
 

@@ -56,11 +56,11 @@ private:
 
 // What the input devices see: the state built from the events pumped so far.
 struct DeviceState {
-    uint8_t keys[256] = {};    // 0x80 for each held key, indexed by DirectInput key code
-    bool buttons[3] = {};      // held, in MouseButton order
-    int32_t motion_x = 0;      // motion since the mouse device last took it
+    uint8_t keys[256] = {};  // 0x80 for each held key, indexed by DirectInput key code
+    bool buttons[3] = {};    // held, in MouseButton order
+    int32_t motion_x = 0;    // motion since the mouse device last took it
     int32_t motion_y = 0;
-    bool foreground = true;    // the window has the focus
+    bool foreground = true;  // the window has the focus
     // Keys and buttons that went down since their device last read them: a tap that starts
     // and ends between two reads is still seen held once.
     uint8_t keys_pressed[256] = {};

@@ -35,8 +35,7 @@ TTF_Font* OpenFont(std::string& error) {
         } else {
             state.font = TTF_OpenFont(KVIM_FONT_PATH, kFontPixels);
             if (!state.font)
-                state.error = std::string(KVIM_FONT_PATH) + ": cannot open font: " +
-                              TTF_GetError();
+                state.error = std::string(KVIM_FONT_PATH) + ": cannot open font: " + TTF_GetError();
         }
     }
     if (!state.font) error = state.error;

@@ -10,8 +10,8 @@
 namespace platform {
 
 struct GlyphMask {
-    int width = 0;   // pen advance and mask width
-    int height = 0;  // the font's line height
+    int width = 0;             // pen advance and mask width
+    int height = 0;            // the font's line height
     std::vector<uint8_t> ink;  // width x height, 1 where the glyph is drawn
 };
 

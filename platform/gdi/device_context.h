@@ -35,9 +35,9 @@ public:
     void Put(int x, int y, uint32_t pixel) {
         uint8_t* p = target.pixels + int64_t(y) * target.pitch;
         switch (target.bits_per_pixel) {
-            case 8: p[x] = uint8_t(pixel); break;
-            case 16: reinterpret_cast<uint16_t*>(p)[x] = uint16_t(pixel); break;
-            default: reinterpret_cast<uint32_t*>(p)[x] = pixel; break;
+        case 8: p[x] = uint8_t(pixel); break;
+        case 16: reinterpret_cast<uint16_t*>(p)[x] = uint16_t(pixel); break;
+        default: reinterpret_cast<uint32_t*>(p)[x] = pixel; break;
         }
     }
 

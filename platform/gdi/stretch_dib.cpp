@@ -71,8 +71,7 @@ int StretchDIBits(HDC dc, int x_dest, int y_dest, int dest_width, int dest_heigh
         header.biHeight == 0 || header.biHeight == INT32_MIN)
         return 0;
     // Stretching is not supported: both rectangles have one size.
-    if (dest_width != src_width || dest_height != src_height || src_width <= 0 ||
-        src_height <= 0)
+    if (dest_width != src_width || dest_height != src_height || src_width <= 0 || src_height <= 0)
         return 0;
     int64_t dib_width = header.biWidth;
     int64_t dib_height = std::abs(int64_t(header.biHeight));
@@ -97,13 +96,9 @@ int StretchDIBits(HDC dc, int x_dest, int y_dest, int dest_width, int dest_heigh
         uint8_t* out = target.pixels + (y_dest + j) * int64_t(target.pitch);
         int64_t x = x_dest + first_col, count = last_col - first_col;
         switch (target.bits_per_pixel) {
-            case 16:
-                ConvertRow(reinterpret_cast<uint16_t*>(out) + x, line, count, *dc);
-                break;
-            case 32:
-                ConvertRow(reinterpret_cast<uint32_t*>(out) + x, line, count, *dc);
-                break;
-            default: MatchRow(out + x, line, count, *dc); break;
+        case 16: ConvertRow(reinterpret_cast<uint16_t*>(out) + x, line, count, *dc); break;
+        case 32: ConvertRow(reinterpret_cast<uint32_t*>(out) + x, line, count, *dc); break;
+        default: MatchRow(out + x, line, count, *dc); break;
         }
         ++drawn;
     }

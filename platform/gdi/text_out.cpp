@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/gdi/device_context.h"
 #include "platform/font/default_font.h"
+#include "platform/gdi/device_context.h"
 
 namespace {
 

@@ -20,7 +20,6 @@ public:
 };
 
 // Opens the output at a rate and channel count and starts pulling; null when there is none.
-using AudioOutputOpener = std::unique_ptr<AudioOutput> (*)(int rate, int channels,
-                                                           FillAudio fill);
+using AudioOutputOpener = std::unique_ptr<AudioOutput> (*)(int rate, int channels, FillAudio fill);
 
 }  // namespace platform

@@ -39,8 +39,8 @@ void ScaleRows(const Frame& f, RowSpan out_rows, uint32_t* dest, int dest_pitch_
     static std::vector<int> column;
     column.resize(size_t(to.w));
     for (int x = 0; x < to.w; ++x) column[size_t(x)] = int(int64_t(x) * f.width / to.w);
-    auto* out_base = reinterpret_cast<uint8_t*>(dest) + size_t(to.y) * dest_pitch_bytes +
-                     size_t(to.x) * 4;
+    auto* out_base =
+        reinterpret_cast<uint8_t*>(dest) + size_t(to.y) * dest_pitch_bytes + size_t(to.x) * 4;
     int last_source_row = -1;
     uint32_t* last_out = nullptr;
     for (int y = out_rows.first; y < out_rows.end; ++y) {

@@ -29,8 +29,7 @@ public:
 
     void Draw(const Frame& frame, PictureRect where) override {
         Uint32 format = TextureFormat(frame.layout);
-        if (!texture_ || format != format_ || frame.width != width_ ||
-            frame.height != height_) {
+        if (!texture_ || format != format_ || frame.width != width_ || frame.height != height_) {
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
                                          frame.width, frame.height);

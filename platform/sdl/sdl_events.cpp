@@ -110,8 +110,7 @@ void SdlEvents::Poll(std::vector<Event>& out) {
             out.push_back(e);
             if (e.kind == EventKind::FocusGained) PressHeldKeys(out);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -15,7 +15,7 @@ public:
 
 private:
     SdlHost& host_;
-    bool focused_ = true;  // as the devices start: in the foreground
+    bool focused_ = true;       // as the devices start: in the foreground
     int swallowed_button_ = 0;  // SDL's number of the button whose press held the pointer
 };
 

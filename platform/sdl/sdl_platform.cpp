@@ -22,8 +22,7 @@ bool NamesWayland(const std::string& drivers) {
     while (start <= drivers.size()) {
         size_t end = drivers.find(',', start);
         if (end == std::string::npos) end = drivers.size();
-        if (SDL_strcasecmp(drivers.substr(start, end - start).c_str(), "wayland") == 0)
-            return true;
+        if (SDL_strcasecmp(drivers.substr(start, end - start).c_str(), "wayland") == 0) return true;
         start = end + 1;
     }
     return false;
@@ -41,8 +40,9 @@ bool StartSdlPlatform(std::string& error) {
         if (SDL_getenv("WAYLAND_DISPLAY")) drivers = "wayland";
         if (SDL_getenv("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
         if (drivers.empty()) {
-            error = "no display to open (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                    "start the game from a desktop session";
+            error =
+                "no display to open (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                "start the game from a desktop session";
             return false;
         }
     }

@@ -49,7 +49,8 @@ public:
     void Fill(uint32_t rgb) override {
         SDL_Surface* s = Surface();
         if (!s) return;
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)));
+        SDL_FillRect(s, nullptr,
+                     SDL_MapRGB(s->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)));
         shown_ = {};
         previous_.clear();
         whole_ = pending_ = true;

@@ -30,14 +30,11 @@ void DispatchToForm(TForm& form, const platform::Event& e) {
             form.OnMouseDown(&form, button, 0, e.x, e.y);
         }
         break;
-    case platform::EventKind::CloseRequest:
-        form.Close();
-        break;
+    case platform::EventKind::CloseRequest: form.Close(); break;
     case platform::EventKind::Expose:
         if (form.OnPaint) form.OnPaint(&form);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -8,7 +8,11 @@ void PageHost::Present(const void* pixels, int pitch_bytes, int width, int heigh
                        PixelLayout layout) {
     shown_.Present(pixels, pitch_bytes, width, height, layout);
     ++presented_;
-    EM_ASM({ if (Module.onFrame) Module.onFrame($0, performance.now()); }, presented_);
+    EM_ASM(
+        {
+            if (Module.onFrame) Module.onFrame($0, performance.now());
+        },
+        presented_);
 }
 
 }  // namespace platform

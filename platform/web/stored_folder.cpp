@@ -12,7 +12,7 @@ EM_ASYNC_JS(char*, MountAndLoad, (const char* path), {
     const folder = UTF8ToString(path);
     FS.mkdirTree(folder);
     FS.mount(IDBFS, {}, folder);
-    const failure = await new Promise(done => FS.syncfs(true, done));
+    const failure = await new Promise(done = > FS.syncfs(true, done));
     return failure ? allocateUTF8(String(failure.message || failure)) : 0;
 });
 
@@ -25,8 +25,8 @@ bool Result(char* failure, const char* what, std::string& error) {
 }  // namespace
 
 bool OpenStoredFolder(const char* path, std::string& error) {
-    return Result(MountAndLoad(path), "the page's stored folder (IndexedDB) cannot be read: ",
-                  error);
+    return Result(MountAndLoad(path),
+                  "the page's stored folder (IndexedDB) cannot be read: ", error);
 }
 
 }  // namespace platform

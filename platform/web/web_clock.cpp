@@ -24,9 +24,7 @@ uint32_t WebClock::Ticks() { return uint32_t(uint64_t(Nanoseconds() / 1000000));
 
 void WebClock::Sleep(uint32_t ms) { Wait(ms); }
 
-void WebClock::SleepUntil(int64_t ns) {
-    Wait(std::max(0.0, double(ns - Nanoseconds()) / 1e6));
-}
+void WebClock::SleepUntil(int64_t ns) { Wait(std::max(0.0, double(ns - Nanoseconds()) / 1e6)); }
 
 void WebClock::Wait(double ms) {
     double ask = std::max(0.0, std::floor(ms - overrun_ms_));

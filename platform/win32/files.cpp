@@ -35,9 +35,8 @@ std::string FollowLinks(std::string path) {
         if (n < 0) return path;
         target.resize(size_t(n));
         size_t slash = path.rfind('/');
-        path = target[0] == '/' || slash == std::string::npos
-                   ? target
-                   : path.substr(0, slash + 1) + target;
+        path = target[0] == '/' || slash == std::string::npos ? target
+                                                              : path.substr(0, slash + 1) + target;
     }
     return {};
 }
@@ -124,8 +123,7 @@ int Descriptor(HANDLE h) { return int(reinterpret_cast<intptr_t>(h)) - 1; }
 HANDLE FromDescriptor(int fd) { return reinterpret_cast<HANDLE>(intptr_t(fd) + 1); }
 }  // namespace
 
-HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD disposition, DWORD,
-                   HANDLE) {
+HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
     if (access != GENERIC_WRITE || disposition != OPEN_ALWAYS) return INVALID_HANDLE_VALUE;
     int fd = OpenRegular(platform::MapPath(name), O_WRONLY | O_CREAT, 0666);
     return fd < 0 ? INVALID_HANDLE_VALUE : FromDescriptor(fd);

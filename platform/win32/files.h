@@ -33,7 +33,7 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
 // Supports what the game asks for: GENERIC_WRITE with OPEN_ALWAYS (create when missing, never
 // truncate, position 0). Anything else is refused.
-HANDLE CreateFileA(const char* name, DWORD access, DWORD share, void* security,
-                   DWORD disposition, DWORD attributes, HANDLE template_file);
+HANDLE CreateFileA(const char* name, DWORD access, DWORD share, void* security, DWORD disposition,
+                   DWORD attributes, HANDLE template_file);
 int32_t WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
 int32_t CloseHandle(HANDLE handle);

@@ -149,9 +149,9 @@ struct HostileCase {
     std::function<void(const fs::path& data)> make;
     const char* script;
     rlim_t file_size_limit;
-    bool starts;                 // exit status 0, otherwise a failing one
-    std::string err;             // the whole of stderr; empty: nothing at all
-    long extra_kb;               // peak resident memory over the untouched run
+    bool starts;                                      // exit status 0, otherwise a failing one
+    std::string err;                                  // the whole of stderr; empty: nothing at all
+    long extra_kb;                                    // peak resident memory over the untouched run
     std::function<void(const fs::path& data)> check;  // the folder afterwards
 };
 
@@ -179,11 +179,10 @@ std::vector<HostileCase> Cases() {
         {"FIFO in place of a picture", replace_picture(fifo), kStartUp, RLIM_INFINITY, false,
          PictureLine(picture, "the file cannot be opened", 12), 2048, nullptr},
         {"picture linked to a device",
-         replace_picture([](const fs::path& p) { fs::create_symlink("/dev/zero", p); }),
-         kStartUp, RLIM_INFINITY, false, PictureLine(picture, "the file cannot be opened", 12),
-         2048, nullptr},
-        {"60-byte RLE8 picture declaring 8192x8192",
-         replace_picture([](const fs::path& p) {
+         replace_picture([](const fs::path& p) { fs::create_symlink("/dev/zero", p); }), kStartUp,
+         RLIM_INFINITY, false, PictureLine(picture, "the file cannot be opened", 12), 2048,
+         nullptr},
+        {"60-byte RLE8 picture declaring 8192x8192", replace_picture([](const fs::path& p) {
              std::vector<uint8_t> file = Bmp(8192, 8192, 8, 1, {0, 1});
              file.erase(file.begin() + 54, file.begin() + 54 + 1024);  // no palette
              file[10] = 54;
@@ -191,13 +190,11 @@ std::vector<HostileCase> Cases() {
              Put(p, file);
          }),
          kStartUp, RLIM_INFINITY, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
-        {"8-bit picture with compression 2",
-         replace_picture([](const fs::path& p) {
+        {"8-bit picture with compression 2", replace_picture([](const fs::path& p) {
              Put(p, Bmp(4096, 4096, 8, 2, std::vector<uint8_t>(64, 0)));
          }),
          kStartUp, RLIM_INFINITY, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
-        {"24-bit picture with compression 1",
-         replace_picture([](const fs::path& p) {
+        {"24-bit picture with compression 1", replace_picture([](const fs::path& p) {
              Put(p, Bmp(4096, 4096, 24, 1, std::vector<uint8_t>(64, 0)));
          }),
          kStartUp, RLIM_INFINITY, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
@@ -218,8 +215,8 @@ std::vector<HostileCase> Cases() {
          kStartUp, RLIM_INFINITY, true, "", 4096, nullptr},
         {"three of them, and a 64 KB one for a shot",
          [](const fs::path& data) {
-             for (const DataFile& f : {DataFiles::MusicSample0, DataFiles::MusicSample1,
-                                       DataFiles::MusicSample2}) {
+             for (const DataFile& f :
+                  {DataFiles::MusicSample0, DataFiles::MusicSample1, DataFiles::MusicSample2}) {
                  fs::remove(data / f.Path);
                  Put(data / f.Path, LowRateWave(100, 304 * 1024));
              }
@@ -245,16 +242,15 @@ std::vector<HostileCase> Cases() {
          "kvim3: Frags.frg: the score was not written (cannot write: File too large)\n", 2048,
          [](const fs::path& data) { EXPECT_FALSE(fs::exists(data / "Frags.frg")); }},
         {"old Frags.frg on a full disk",
-         [old_score](const fs::path& data) { Put(data / "Frags.frg", old_score); }, kSaveScore,
-         6, true,
+         [old_score](const fs::path& data) { Put(data / "Frags.frg", old_score); }, kSaveScore, 6,
+         true,
          "kvim3: Frags.frg: the score was not written (cannot copy its old bytes: File too "
          "large)\n",
          2048,
          [old_score](const fs::path& data) {
              EXPECT_EQ(Contents(data / "Frags.frg"), old_score);
              for (const auto& entry : fs::directory_iterator(data))
-                 EXPECT_EQ(entry.path().filename().string().find("Frags.frg."),
-                           std::string::npos)
+                 EXPECT_EQ(entry.path().filename().string().find("Frags.frg."), std::string::npos)
                      << "left behind: " << entry.path();
          }},
     };

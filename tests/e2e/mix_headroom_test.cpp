@@ -53,8 +53,7 @@ std::string BusyGame(const char* clock) {
 TEST_F(ReplayTest, ABusyGameWithHitsNeverReachesFullScale) {
     for (int track = 0; track < 3; ++track) {
         SCOPED_TRACE("music track " + std::to_string(track));
-        ASSERT_EQ(Replay(BusyGame(kClockOfTrack[track]), "--trace trace.csv --audio audio.wav"),
-                  0)
+        ASSERT_EQ(Replay(BusyGame(kClockOfTrack[track]), "--trace trace.csv --audio audio.wav"), 0)
             << stderr_;
         auto trace = Trace();
         ASSERT_FALSE(trace.empty());

@@ -22,7 +22,8 @@ void ReplayTest::TearDown() { fs::remove_all(work_); }
 
 int ReplayTest::Replay(const std::string& script, const std::string& extra_args) {
     std::ofstream(work_ / "script.txt") << script;
-    std::string command = "cd '" + work_.string() + "' && '" KVIM_BINARY_DIR
+    std::string command = "cd '" + work_.string() +
+                          "' && '" KVIM_BINARY_DIR
                           "/tools/replay/kvim3-replay' --dir data --script script.txt " +
                           extra_args + " 2>stderr.txt";
     int status = std::system(command.c_str());
@@ -58,7 +59,9 @@ Bmp ReplayTest::Shot(const std::string& name) const {
     std::vector<uint8_t> b = Bytes(work_ / name);
     Bmp bmp;
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return bmp;
-    auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+    auto u32 = [&](size_t at) {
+        return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+    };
     bmp.width = int(u32(18));
     bmp.height = int(u32(22));
     size_t row = (size_t(bmp.width) * 3 + 3) & ~size_t(3);

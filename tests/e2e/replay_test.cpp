@@ -53,12 +53,11 @@ TEST_F(ReplayTest, ShotsThatMissAndShotsThatHit) {
               0)
         << stderr_;
     auto trace = Trace();
-    EXPECT_EQ(trace[2].at("score"), 0);   // at (300, 0): nothing there
+    EXPECT_EQ(trace[2].at("score"), 0);  // at (300, 0): nothing there
     EXPECT_EQ(trace[2].at("fire_flash"), 0);
     EXPECT_EQ(trace[3].at("score"), 0);
     EXPECT_EQ(trace[4].at("score"), 30);  // at (5, 0): all three faces
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NE(trace[4].at("t" + std::to_string(k) + "_base"), 0) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_NE(trace[4].at("t" + std::to_string(k) + "_base"), 0) << k;
 }
 
 TEST_F(ReplayTest, EscGoesToTheMenuAndSpaceStartsAFreshGame) {
@@ -136,8 +135,9 @@ TEST_F(ReplayTest, PlayScreenshotsShowTheBandMarkerAndTheClockTicking) {
 }
 
 TEST_F(ReplayTest, FocusLostAndRegainedMidGameLeavesTheTraceAndThePictureAsWithout) {
-    const std::string before = "0 key SPACE down\n10 key SPACE up\n40 move 5 0\n50 down left\n"
-                               "60 up left\n";
+    const std::string before =
+        "0 key SPACE down\n10 key SPACE up\n40 move 5 0\n50 down left\n"
+        "60 up left\n";
     const std::string after = "3000 shot back.bmp\n3100 key 3 down\n3150 key 3 up\n3300 end\n";
     ASSERT_EQ(Replay(before + after, "--trace trace.csv"), 0) << stderr_;
     auto plain_trace = Trace();

@@ -79,7 +79,8 @@ TEST(BmpCorpus, EveryFileLoadsEveryWayWithinItsRectangleOrIsRefused) {
     if (files.empty()) GTEST_SKIP() << "no corpus at " << root;
     NDX_Palette palette;
     palette.Entries = new PALETTEENTRY[256];
-    for (int i = 0; i < 256; ++i) palette.Entries[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0};
+    for (int i = 0; i < 256; ++i)
+        palette.Entries[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0};
     int refused = 0;
     for (int bits : {16, 8}) {
         platform::ddraw::ResetDevice();
@@ -90,7 +91,8 @@ TEST(BmpCorpus, EveryFileLoadsEveryWayWithinItsRectangleOrIsRefused) {
         struct Place {
             int32_t x, y;
             bool matching;
-        } places[] = {{0, 0, false}, {7, 5, true}, {kWidth - 40, kHeight - 30, false}, {-20, -9, true}};
+        } places[] = {
+            {0, 0, false}, {7, 5, true}, {kWidth - 40, kHeight - 30, false}, {-20, -9, true}};
         for (const CorpusBmp& f : files) {
             std::vector<uint8_t> bytes = ReadAll(root / f.name);
             ASSERT_FALSE(bytes.empty()) << f.name;
@@ -104,8 +106,8 @@ TEST(BmpCorpus, EveryFileLoadsEveryWayWithinItsRectangleOrIsRefused) {
                 ASSERT_EQ(surface.Create(&screen, 3, kWidth, kHeight), 0);
                 ASSERT_EQ(surface.Fill(sentinel), 0);
                 if (p.matching) surface.Palette = &palette;
-                EngineResult result = surface.LoadBitmapFromMemory(&screen, 3, data.data(),
-                                                                   data.size(), p.x, p.y, p.matching);
+                EngineResult result = surface.LoadBitmapFromMemory(
+                    &screen, 3, data.data(), data.size(), p.x, p.y, p.matching);
                 surface.Palette = nullptr;
                 if (f.verdict == "good") {
                     EXPECT_EQ(result, 0);
@@ -122,8 +124,8 @@ TEST(BmpCorpus, EveryFileLoadsEveryWayWithinItsRectangleOrIsRefused) {
                 std::vector<uint32_t> pixels = AllPixels(surface);
                 for (int y = 0; y < kHeight; ++y)
                     for (int x = 0; x < kWidth; ++x) {
-                        bool inside = x >= p.x && x < int64_t(p.x) + w && y >= p.y &&
-                                      y < int64_t(p.y) + h;
+                        bool inside =
+                            x >= p.x && x < int64_t(p.x) + w && y >= p.y && y < int64_t(p.y) + h;
                         if (!inside) {
                             ASSERT_EQ(pixels[size_t(y) * kWidth + x], sentinel) << x << "," << y;
                         }

@@ -27,11 +27,11 @@ TEST(FuzzFindings, FourFramesAtAHighRateResampleToNothingAndPlayAsSilence) {
     // 8-bit mono at 185839 Hz; the data chunk claims 0x80A080A4 bytes and holds four: they
     // convert to no frames at the mixing rate (the copy of none once went through a null
     // pointer).
-    const std::vector<uint8_t> file = {
-        'R', 'I', 'F', 'F', 0xc8, 0x0e, 0x00, 0x00, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-        0x10, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0xef, 0xd5, 0x02, 0x00, 0x11, 0x2b,
-        0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 'd', 'a', 't', 'a', 0xa4, 0x80, 0x80, 0xa0,
-        0x80, 0x80, 0x80, 0x80};
+    const std::vector<uint8_t> file = {'R',  'I',  'F',  'F',  0xc8, 0x0e, 0x00, 0x00, 'W',  'A',
+                                       'V',  'E',  'f',  'm',  't',  ' ',  0x10, 0x00, 0x00, 0x00,
+                                       0x01, 0x00, 0x01, 0x00, 0xef, 0xd5, 0x02, 0x00, 0x11, 0x2b,
+                                       0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 'd',  'a',  't',  'a',
+                                       0xa4, 0x80, 0x80, 0xa0, 0x80, 0x80, 0x80, 0x80};
     NDX_Sound sound;
     ASSERT_EQ(sound.Create(Window()), 0);
     NDX_Sample sample;
@@ -51,10 +51,10 @@ TEST(FuzzFindings, A64KiBWaveAt100HzCostsLittleToLoadAndMix) {
     // 8-bit mono at 100 Hz: converting it whole for mixing took 12 to 17 s and about 0.9 GB
     // in the WAV fuzzer. Used as the fuzzer uses it: loaded with two buffers, both played,
     // mixed, lost and restored, loaded again over itself.
-    std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-                                 100, 0, 0, 0, 100, 0, 0, 0, 1, 0, 8, 0,
-                                 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0,   0,   0,   0, 'W', 'A', 'V',
+                                 'E', 'f', 'm', 't', ' ', 16,  0,   0, 0,   1,   0,
+                                 1,   0,   100, 0,   0,   0,   100, 0, 0,   0,   1,
+                                 0,   8,   0,   'd', 'a', 't', 'a', 0, 0,   0,   0};
     const uint32_t samples = 65536 - 44;
     for (uint32_t i = 0; i < samples; ++i) file.push_back(uint8_t(96 + i % 64));
     for (int i = 0; i < 4; ++i) {
@@ -89,8 +89,8 @@ TEST(FuzzFindings, A64KiBWaveAt100HzCostsLittleToLoadAndMix) {
 TEST(FuzzFindings, ASmallRle8FileDeclaring8192By8192IsRefusedBeforeAnySurfaceIsMade) {
     // 56 bytes: headers, no palette, an end-of-picture command. Each load made a 128 MiB
     // surface (and the fuzzer eight of them), and the game kept it.
-    std::vector<uint8_t> file = {'B', 'M', 56, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                                 0, 0x20, 0, 0, 0, 0x20, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0};
+    std::vector<uint8_t> file = {'B', 'M', 56,   0, 0, 0, 0,    0, 0, 0, 54, 0, 0, 0, 40, 0, 0,
+                                 0,   0,   0x20, 0, 0, 0, 0x20, 0, 0, 1, 0,  8, 0, 1, 0,  0, 0};
     file.resize(54, 0);
     file.insert(file.end(), {0, 1});
     platform::ddraw::ResetDevice();

@@ -4,9 +4,9 @@
 #include <random>
 
 #include "game/engine_objects.h"
-#include "tests/support/game_run.h"
 #include "platform/dinput/input_faults.h"
 #include "platform/events/events.h"
+#include "tests/support/game_run.h"
 
 namespace {
 

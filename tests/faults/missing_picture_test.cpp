@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "game/data_files.h"
-#include "tests/support/game_run.h"
 #include "platform/host/host.h"
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 
@@ -73,8 +73,8 @@ TEST_P(BrokenPicture, StopsStartUpWithTheDialogAndTheFileNamed) {
         if (c.damage == Damage::Cut) bytes.resize(40);
         if (c.damage == Damage::NotABmp) bytes[0] = 'P';
         if (c.damage == Damage::FourBitsPerPixel) bytes[28] = 4;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    std::streamsize(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
     DialogHost host;

@@ -1,8 +1,8 @@
 // A machine without a sound device: the game starts, says once that it plays silent, and plays
 // exactly as it does with sound.
 #include "game/engine_objects.h"
-#include "tests/support/game_run.h"
 #include "platform/dsound/audio_select.h"
+#include "tests/support/game_run.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/engine_objects.h"
-#include "tests/support/game_run.h"
 #include "platform/ddraw/ddraw_faults.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -35,25 +35,27 @@ TEST_F(GameRun, SurfacesLostAtRandomFramesLeaveTheGameAndTheNextFramesAsWithout)
     int kind = 0;
     for (int64_t f : lost) {
         switch (kind++ % 4) {
-            case 0: AfterFrame(f, [](const PresentedFrame&) { dd::LoseAllSurfaces(); }); break;
-            case 1:
-                AfterFrame(f, [](const PresentedFrame&) { dd::LoseSurface(MainScreen->Back->DDSurface); });
-                break;
-            case 2:
-                AfterFrame(f, [](const PresentedFrame&) { dd::LoseSurface(BackgroundPic->DDSurface); });
-                break;
-            default:
-                AfterFrame(f, [](const PresentedFrame&) {
-                    dd::LoseSurface(FacesPic->DDSurface);
-                    dd::LoseSurface(PanelPic->DDSurface);
-                });
+        case 0: AfterFrame(f, [](const PresentedFrame&) { dd::LoseAllSurfaces(); }); break;
+        case 1:
+            AfterFrame(f,
+                       [](const PresentedFrame&) { dd::LoseSurface(MainScreen->Back->DDSurface); });
+            break;
+        case 2:
+            AfterFrame(f, [](const PresentedFrame&) { dd::LoseSurface(BackgroundPic->DDSurface); });
+            break;
+        default:
+            AfterFrame(f, [](const PresentedFrame&) {
+                dd::LoseSurface(FacesPic->DDSurface);
+                dd::LoseSurface(PanelPic->DDSurface);
+            });
         }
     }
 
     EXPECT_EQ(Run(kPlay), 0);
     ASSERT_EQ(frames_.size(), reference.size());
     for (size_t i = 0; i < frames_.size(); ++i) {
-        SCOPED_TRACE("frame " + std::to_string(i) + (lost.count(int64_t(i) - 1) ? ", right after a loss" : ""));
+        SCOPED_TRACE("frame " + std::to_string(i) +
+                     (lost.count(int64_t(i) - 1) ? ", right after a loss" : ""));
         ASSERT_EQ(frames_[i].t_ms, reference[i].t_ms);
         ASSERT_TRUE(SameState(frames_[i].state, reference[i].state));
         ASSERT_EQ(frames_[i].digest, reference[i].digest);
@@ -90,7 +92,8 @@ TEST_F(GameRun, FocusLeavingAndReturningInFullScreenRestoresTheSurfacesAndTheGam
     ASSERT_EQ(frames_.size(), reference.size());
     ASSERT_EQ(restores.size(), reference.size());
     for (size_t i = 0; i < frames_.size(); ++i) {
-        SCOPED_TRACE("frame " + std::to_string(i) + " at " + std::to_string(frames_[i].t_ms) + " ms");
+        SCOPED_TRACE("frame " + std::to_string(i) + " at " + std::to_string(frames_[i].t_ms) +
+                     " ms");
         int64_t previous = i > 0 ? frames_[i - 1].t_ms : -1;
         bool first_after_change = (frames_[i].t_ms >= 2500 && previous < 2500) ||
                                   (frames_[i].t_ms >= 3500 && previous < 3500);

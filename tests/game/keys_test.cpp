@@ -64,8 +64,8 @@ TEST_F(GameRun, BandKeepsThePointerInItsRowsOnEveryScreen) {
     } table[] = {
         {1, 0, 50, 150},  // band 0: only an upper limit
         {2, 1, 50, 150},  // right button: band 1
-        {3, 1, 60, 150},  {4, 1, 61, 300},  {5, 2, 61, 300},  {6, 2, 70, 300},
-        {7, 2, 71, 450},  {8, 2, 72, 400},  {9, 0, 72, 400},  {10, 0, 80, 10},
+        {3, 1, 60, 150},  {4, 1, 61, 300},  {5, 2, 61, 300}, {6, 2, 70, 300},
+        {7, 2, 71, 450},  {8, 2, 72, 400},  {9, 0, 72, 400}, {10, 0, 80, 10},
         {11, 0, 81, 150}, {12, 0, 81, 150},  // the middle button changes nothing
     };
     for (const Expect& e : table) {

@@ -13,8 +13,8 @@ TEST(PointInRect, AllFourEdgesAreInclusive) {
         int px, py;
         bool inside;
     } cases[] = {
-        {10, 20, true},  {60, 20, true},  {10, 90, true},  {60, 90, true},  {35, 50, true},
-        {9, 50, false},  {61, 50, false}, {35, 19, false}, {35, 91, false},
+        {10, 20, true}, {60, 20, true},  {10, 90, true},  {60, 90, true},  {35, 50, true},
+        {9, 50, false}, {61, 50, false}, {35, 19, false}, {35, 91, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PointInRect(c.px, c.py, 10, 20, 60, 90), c.inside) << c.px << "," << c.py;

@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(ScreenTest, SpaceWinsOverF10OnTheMenu) {
-    ASSERT_EQ(Run("0 key SPACE down\n0 key F10 down\n30 key SPACE up\n30 key F10 up\n100 end\n"), 0);
+    ASSERT_EQ(Run("0 key SPACE down\n0 key F10 down\n30 key SPACE up\n30 key F10 up\n100 end\n"),
+              0);
     EXPECT_FALSE(frames_[0].state.Paused);
     EXPECT_GE(frames_.back().t_ms, 100);
 }
@@ -80,10 +81,10 @@ TEST_F(ScreenTest, SpaceHeldOnTheResultGoesThroughTheMenuIntoANewGame) {
     EXPECT_TRUE(frames_[2].state.GameOver);   // result at 30 ms
     EXPECT_FALSE(frames_[3].state.GameOver);  // Space read at 45 ms: the menu comes next
     EXPECT_TRUE(frames_[3].state.Paused);
-    EXPECT_FALSE(frames_[4].state.Paused);    // the menu at 60 ms sees Space: a new game
+    EXPECT_FALSE(frames_[4].state.Paused);  // the menu at 60 ms sees Space: a new game
     EXPECT_EQ(frames_[4].state.Minutes, 1);
     EXPECT_EQ(frames_[4].state.Seconds, 30);
-    EXPECT_EQ(frames_[4].state.Score, 77);    // the score adds up over the run's games
+    EXPECT_EQ(frames_[4].state.Score, 77);  // the score adds up over the run's games
 }
 
 TEST_F(ScreenTest, ScoreFileIsOverwrittenInItsFirstFourBytesOnly) {
@@ -93,8 +94,7 @@ TEST_F(ScreenTest, ScoreFileIsOverwrittenInItsFirstFourBytesOnly) {
     }
     ShowResult(-2);
     ASSERT_EQ(Run("40 key RETURN down\n100 key RETURN up\n200 end\n"), 0);
-    EXPECT_EQ(ScoreFile(),
-              (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(ScoreFile(), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 14, 15, 16, 17, 18, 19}));
 }
 
 TEST_F(ScreenTest, ScoreFileThatCannotBeWrittenLeavesTheGameRunning) {

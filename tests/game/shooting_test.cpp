@@ -51,7 +51,8 @@ TEST_P(FaceEdges, HitAreaIncludesTheColumnAfterTheFaceAndItsBaseline) {
     // Band key in frame 1, pointer placed after frame 3, the press seen by frame 4.
     std::string script = Start() + "10 key " + std::to_string(band + 1) + " down\n25 key " +
                          std::to_string(band + 1) + " up\n40 move " + std::to_string(x + c.dx) +
-                         " " + std::to_string(baseline + c.dy) + "\n50 down left\n70 up left\n100 end\n";
+                         " " + std::to_string(baseline + c.dy) +
+                         "\n50 down left\n70 up left\n100 end\n";
     AfterFrame(3, [&](const PresentedFrame&) {
         for (Target& t : GameState.Targets) t = Target{0, 0, 600};  // out of reach
         GameState.Targets[c.kind] = Target{0, x, baseline};
@@ -59,7 +60,8 @@ TEST_P(FaceEdges, HitAreaIncludesTheColumnAfterTheFaceAndItsBaseline) {
     ASSERT_EQ(Run(script), 0);
     const int points[3] = {8, 10, 12};
     EXPECT_EQ(frames_[4].state.Score, c.hit ? points[c.kind] : 0);
-    EXPECT_EQ(frames_[4].state.Targets[c.kind].X != x || frames_[4].state.Targets[c.kind].Baseline != baseline,
+    EXPECT_EQ(frames_[4].state.Targets[c.kind].X != x ||
+                  frames_[4].state.Targets[c.kind].Baseline != baseline,
               c.hit);
 }
 
@@ -67,9 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, FaceEdges,
     testing::Values(EdgeCase{0, 0, 0, true}, EdgeCase{0, 60, 0, true}, EdgeCase{0, 61, 0, false},
                     EdgeCase{0, -1, 0, false}, EdgeCase{0, 30, 1, false},
-                    EdgeCase{0, 30, -1, false}, EdgeCase{1, 40, 0, true},
-                    EdgeCase{1, 41, 0, false}, EdgeCase{2, 20, 0, true},
-                    EdgeCase{2, 21, 0, false}),
+                    EdgeCase{0, 30, -1, false}, EdgeCase{1, 40, 0, true}, EdgeCase{1, 41, 0, false},
+                    EdgeCase{2, 20, 0, true}, EdgeCase{2, 21, 0, false}),
     [](const testing::TestParamInfo<EdgeCase>& info) {
         const EdgeCase& c = info.param;
         auto num = [](int v) { return (v < 0 ? "m" : "") + std::to_string(std::abs(v)); };
@@ -90,9 +91,7 @@ TEST_F(GameRun, OneShotScoresEveryFaceUnderTheCrosshair) {
 
 TEST_F(GameRun, PointsFollowTheSpeed) {
     // F2 held in frames 1 and 2: speed 80, so a near face is worth 80 / 10 + 1 = 9.
-    AfterFrame(5, [](const PresentedFrame&) {
-        GameState.Targets[0] = Target{10, 200, 420};
-    });
+    AfterFrame(5, [](const PresentedFrame&) { GameState.Targets[0] = Target{10, 200, 420}; });
     ASSERT_EQ(Run(Start() + "10 key F2 down\n40 key F2 up\n50 key 3 down\n70 key 3 up\n"
                             "80 move 210 415\n95 down left\n110 up left\n150 end\n"),
               0);

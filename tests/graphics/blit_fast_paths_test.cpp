@@ -67,8 +67,8 @@ TEST_F(BlitFastPathTest, CopiesOfEveryWidthAndAlignmentMatchThePerPixelRule) {
                 for (int x = 0; x + width <= 101 && x < 18; ++x) {
                     RECT r{left, 2, left + width, 2 + 7};
                     auto before = AllPixels(*dest);
-                    auto expected = Expected(before, 101, AllPixels(*source), 83, r, x, 3,
-                                             keyed, key);
+                    auto expected =
+                        Expected(before, 101, AllPixels(*source), 83, r, x, 3, keyed, key);
                     ASSERT_EQ(source->DrawRect(dest.get(), x, 3, r), DD_OK);
                     ASSERT_EQ(AllPixels(*dest), expected)
                         << (keyed ? "keyed" : "unkeyed") << " width " << width << " from column "

@@ -74,9 +74,9 @@ TEST_P(HostileBmp, NeitherReadsPastTheDataNorWritesOutsideThePicture) {
     ASSERT_EQ(surface.Create(screen.get(), 3, 32, 32), 0);
     ASSERT_EQ(surface.Fill(kSentinel), 0);
     GuardedBuffer buffer(c.file);
-    EXPECT_EQ(surface.LoadBitmapFromMemory(screen.get(), 3, buffer.data(), buffer.size(), kX, kY,
-                                           false),
-              c.expected);
+    EXPECT_EQ(
+        surface.LoadBitmapFromMemory(screen.get(), 3, buffer.data(), buffer.size(), kX, kY, false),
+        c.expected);
     std::vector<uint32_t> pixels = AllPixels(surface);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
@@ -193,9 +193,9 @@ TEST(PictureLimit, AreasUpToTheLimitAreReadAndLargerOnesMakeNoSurface) {
     int before = platform::ddraw::CountCalls(platform::ddraw::Op::CreateSurface);
     std::vector<uint8_t> huge = Sized(rle, 8192, 8192);
     NDX_Surface surface;
-    EXPECT_EQ(surface.LoadBitmapFromMemory(&screen, 1, huge.data(), uint32_t(huge.size()), 0, 0,
-                                           false),
-              SurfaceResult::NotABmp);
+    EXPECT_EQ(
+        surface.LoadBitmapFromMemory(&screen, 1, huge.data(), uint32_t(huge.size()), 0, 0, false),
+        SurfaceResult::NotABmp);
     EXPECT_EQ(surface.DDSurface, nullptr);
     EXPECT_EQ(platform::ddraw::CountCalls(platform::ddraw::Op::CreateSurface), before);
 }

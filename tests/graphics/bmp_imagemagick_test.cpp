@@ -68,8 +68,8 @@ protected:
     std::vector<uint32_t> Load(const fs::path& file, EngineResult& result) {
         GuardedBuffer buffer(ReadFile(file));
         NDX_Surface surface;
-        result = surface.LoadBitmapFromMemory(screen.get(), 1, buffer.data(), buffer.size(), 0,
-                                              0, false);
+        result = surface.LoadBitmapFromMemory(screen.get(), 1, buffer.data(), buffer.size(), 0, 0,
+                                              false);
         if (result != 0 || !surface.DDSurface) return {};
         return AllPixels(surface);
     }
@@ -88,17 +88,21 @@ TEST_F(ImageMagickTest, OurPixelsMatchItsDecodeForEachEncoding) {
         uint32_t compression;
     } cases[] = {
         {"pal8", "rose:", "-colors 200 -type Palette -compress None BMP3:", 8, 0},
-        {"pal8-odd", "rose: -crop 65x33+3+5 +repage", "-colors 256 -type Palette -compress None BMP3:", 8, 0},
+        {"pal8-odd", "rose: -crop 65x33+3+5 +repage",
+         "-colors 256 -type Palette -compress None BMP3:", 8, 0},
         {"rle8", "rose:", "-colors 200 -type Palette -compress RLE BMP3:", 8, 1},
-        {"rle8-odd", "rose: -crop 63x17+1+1 +repage", "-colors 64 -type Palette -compress RLE BMP3:", 8, 1},
-        {"rle8-runs", "-size 93x41 gradient:red-blue", "-colors 16 -type Palette -compress RLE BMP3:", 8, 1},
+        {"rle8-odd", "rose: -crop 63x17+1+1 +repage",
+         "-colors 64 -type Palette -compress RLE BMP3:", 8, 1},
+        {"rle8-runs", "-size 93x41 gradient:red-blue",
+         "-colors 16 -type Palette -compress RLE BMP3:", 8, 1},
         {"rgb24", "rose:", "-type TrueColor BMP3:", 24, 0},
         {"rgb24-odd", "rose: -crop 63x17+2+2 +repage", "-type TrueColor BMP3:", 24, 0},
     };
     for (const Case& c : cases) {
         fs::path file = folder / (std::string(c.name) + ".bmp");
         bool ok;
-        RunCommand(std::string("convert ") + c.source + " " + c.options + "'" + file.string() + "'", ok);
+        RunCommand(std::string("convert ") + c.source + " " + c.options + "'" + file.string() + "'",
+                   ok);
         ASSERT_TRUE(ok) << c.name;
         std::vector<uint8_t> bytes = ReadFile(file);
         ASSERT_GE(bytes.size(), 54u);

@@ -24,11 +24,11 @@ protected:
         DisplayTest::SetUp();
         Open();
     }
-    EngineResult Load(NDX_Surface& surface, const std::vector<uint8_t>& file, int32_t x,
-                      int32_t y, uint32_t type = 1, bool use_palette = false) {
+    EngineResult Load(NDX_Surface& surface, const std::vector<uint8_t>& file, int32_t x, int32_t y,
+                      uint32_t type = 1, bool use_palette = false) {
         GuardedBuffer buffer(file);
-        return surface.LoadBitmapFromMemory(screen.get(), type, buffer.data(), buffer.size(), x,
-                                            y, use_palette);
+        return surface.LoadBitmapFromMemory(screen.get(), type, buffer.data(), buffer.size(), x, y,
+                                            use_palette);
     }
 };
 
@@ -63,7 +63,8 @@ TEST_F(BmpLoaderTest, RowStridesArePaddedToFourBytes) {
         ASSERT_EQ(Load(surface, Uncompressed(width, 3).Build(), 0, 0), 0);
         std::vector<uint32_t> expected;
         for (int row = 0; row < 3; ++row)
-            for (int k = 0; k < width; ++k) expected.push_back(Expected565(((2 - row) * width + k) % 40));
+            for (int k = 0; k < width; ++k)
+                expected.push_back(Expected565(((2 - row) * width + k) % 40));
         EXPECT_EQ(AllPixels(surface), expected) << "width " << width;
     }
 }
@@ -164,7 +165,7 @@ TEST_F(BmpLoaderTest, Rle8DeltaMovesRightAndUpLeavingThePreFill) {
     ASSERT_EQ(Load(surface, b.Build(), 0, 0), 0);
     std::vector<uint32_t> expected(24, Expected565(0));
     expected[2 * 8 + 0] = expected[2 * 8 + 1] = Expected565(3);  // line 0 is the bottom row
-    expected[1 * 8 + 7] = Expected565(2);                          // column 2 + 5, line 1
+    expected[1 * 8 + 7] = Expected565(2);                        // column 2 + 5, line 1
     EXPECT_EQ(AllPixels(surface), expected);
 }
 
@@ -174,8 +175,8 @@ TEST_F(BmpLoaderTest, TwentyFourBitPicturesAreDrawnThroughGdi) {
     b.width = 3;
     b.height = 2;
     // Bottom row first, blue green red, rows padded to 12 bytes.
-    b.pixel_data = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0xEE, 0xEE, 0xEE,
-                    8, 4, 8, 7, 3, 7, 255, 255, 255, 0xEE, 0xEE, 0xEE};
+    b.pixel_data = {255, 0, 0, 0, 255, 0, 0,   0,   255, 0xEE, 0xEE, 0xEE,
+                    8,   4, 8, 7, 3,   7, 255, 255, 255, 0xEE, 0xEE, 0xEE};
     NDX_Surface surface;
     dd::ClearCalls();
     ASSERT_EQ(Load(surface, b.Build(), 0, 0), 0);
@@ -189,10 +190,30 @@ TEST_F(BmpLoaderTest, RefusedPicturesChangeNothing) {
     struct Case {
         const char* name;
         std::vector<uint8_t> file;
-    } cases[] = {{"4-bit", [&] { auto b = four; b.bits = 4; return b.Build(); }()},
-                 {"16-bit", [&] { auto b = four; b.bits = 16; return b.Build(); }()},
-                 {"32-bit", [&] { auto b = four; b.bits = 32; return b.Build(); }()},
-                 {"not BM", [&] { auto f = four.Build(); f[1] = 'A'; return f; }()},
+    } cases[] = {{"4-bit",
+                  [&] {
+                      auto b = four;
+                      b.bits = 4;
+                      return b.Build();
+                  }()},
+                 {"16-bit",
+                  [&] {
+                      auto b = four;
+                      b.bits = 16;
+                      return b.Build();
+                  }()},
+                 {"32-bit",
+                  [&] {
+                      auto b = four;
+                      b.bits = 32;
+                      return b.Build();
+                  }()},
+                 {"not BM",
+                  [&] {
+                      auto f = four.Build();
+                      f[1] = 'A';
+                      return f;
+                  }()},
                  {"empty", {}}};
     for (const Case& c : cases) {
         NDX_Surface surface;
@@ -233,9 +254,9 @@ TEST_F(BmpLoaderTest, ShortReadDecodesOnlyWhatArrived) {
     std::rewind(stream);
     NDX_Surface surface;
     // The stream claims one byte more than it holds: the pixel rows are one byte short.
-    EXPECT_EQ(surface.LoadBitmapFromStream(screen.get(), 1, stream, 0, 0, false,
-                                           uint32_t(file.size())),
-              SurfaceResult::NotABmp);
+    EXPECT_EQ(
+        surface.LoadBitmapFromStream(screen.get(), 1, stream, 0, 0, false, uint32_t(file.size())),
+        SurfaceResult::NotABmp);
     std::fclose(stream);
 }
 

@@ -30,7 +30,8 @@ struct Canvas {
     // The bytes around the rows and past each row's end keep their fill.
     bool MarginsUntouched() const {
         for (int i = 0; i < 32; ++i)
-            if (bytes[size_t(i)] != 0xAB || bytes[bytes.size() - 1 - size_t(i)] != 0xAB) return false;
+            if (bytes[size_t(i)] != 0xAB || bytes[bytes.size() - 1 - size_t(i)] != 0xAB)
+                return false;
         for (int y = 0; y < height; ++y)
             for (int i = width * int(bits / 8); i < pitch; ++i)
                 if (bytes[32 + size_t(y) * pitch + size_t(i)] != 0xAB) return false;
@@ -153,8 +154,8 @@ TEST(TextOut, IsClippedToTheSurface) {
 
 TEST(StretchDIBits, CopiesBottomUpPaddedRowsInEachFormat) {
     // 3 x 2 picture, bottom row first, blue green red, rows padded from 9 to 12 bytes.
-    const uint8_t bits[] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0x77, 0x77, 0x77,
-                            8, 4, 8, 255, 255, 255, 0, 0, 0, 0x77, 0x77, 0x77};
+    const uint8_t bits[] = {0, 0, 255, 0,   255, 0,   255, 0, 0, 0x77, 0x77, 0x77,
+                            8, 4, 8,   255, 255, 255, 0,   0, 0, 0x77, 0x77, 0x77};
     BITMAPINFO info{{40, 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, {{0, 0, 0, 0}}};
     struct Case {
         uint32_t bits, r, g, b;
@@ -168,7 +169,8 @@ TEST(StretchDIBits, CopiesBottomUpPaddedRowsInEachFormat) {
     for (const Case& k : cases) {
         Canvas c(5, 4, k.bits, k.r, k.g, k.b);
         c.Clear(0x55);
-        EXPECT_EQ(StretchDIBits(c.dc, 1, 1, 3, 2, 0, 0, 3, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+        EXPECT_EQ(StretchDIBits(c.dc, 1, 1, 3, 2, 0, 0, 3, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY),
+                  2);
         std::vector<uint32_t> got;
         for (int y = 1; y < 3; ++y)
             for (int x = 1; x < 4; ++x) got.push_back(c.At(x, y));

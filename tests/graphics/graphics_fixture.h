@@ -23,8 +23,7 @@ protected:
     void SetUp() override { platform::ddraw::ResetDevice(); }
 
     // A screen with its display; the game's arrangement by default.
-    void Open(int32_t width = 640, int32_t height = 480, int32_t bits = 16,
-              uint32_t flags = 0) {
+    void Open(int32_t width = 640, int32_t height = 480, int32_t bits = 16, uint32_t flags = 0) {
         screen = std::make_unique<NDX_Screen>();
         ASSERT_EQ(screen->CreateDirectDraw(), 0);
         ASSERT_EQ(screen->CreateDisplay(flags, FakeWindow(), width, height, bits), 0);
@@ -112,7 +111,9 @@ struct BmpBuilder {
 };
 
 // Distinct, easily told apart colours for palette index i.
-inline Rgb TestColour(int i) { return Rgb{uint8_t(i * 8 + 8), uint8_t(255 - i * 4), uint8_t(i * 16)}; }
+inline Rgb TestColour(int i) {
+    return Rgb{uint8_t(i * 8 + 8), uint8_t(255 - i * 4), uint8_t(i * 16)};
+}
 
 inline std::vector<Rgb> TestPalette(int count) {
     std::vector<Rgb> out;
@@ -125,7 +126,8 @@ inline std::vector<uint8_t> IndexRows(int32_t width, int32_t height, int count) 
     int32_t stride = (width + 3) & ~3;
     std::vector<uint8_t> data(size_t(stride) * height, 0xEE);
     for (int j = 0; j < height; ++j)
-        for (int k = 0; k < width; ++k) data[size_t(j) * stride + k] = uint8_t((j * width + k) % count);
+        for (int k = 0; k < width; ++k)
+            data[size_t(j) * stride + k] = uint8_t((j * width + k) % count);
     return data;
 }
 

@@ -33,12 +33,11 @@ TEST_P(PixelFormatLayouts, AreReadFromTheDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, PixelFormatLayouts,
-    ::testing::Values(
-        LayoutCase{16, false, {0xF800, 0x07E0, 0x001F}, {11, 5, 0}, {3, 2, 3}, 2},
-        LayoutCase{16, true, {0x7C00, 0x03E0, 0x001F}, {10, 5, 0}, {3, 3, 3}, 1},
-        LayoutCase{32, false, {0xFF0000, 0xFF00, 0xFF}, {16, 8, 0}, {0, 0, 0}, 3},
-        // 8 bits per pixel: only BitCount is read, the rest stays as constructed.
-        LayoutCase{8, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0}));
+    ::testing::Values(LayoutCase{16, false, {0xF800, 0x07E0, 0x001F}, {11, 5, 0}, {3, 2, 3}, 2},
+                      LayoutCase{16, true, {0x7C00, 0x03E0, 0x001F}, {10, 5, 0}, {3, 3, 3}, 1},
+                      LayoutCase{32, false, {0xFF0000, 0xFF00, 0xFF}, {16, 8, 0}, {0, 0, 0}, 3},
+                      // 8 bits per pixel: only BitCount is read, the rest stays as constructed.
+                      LayoutCase{8, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0}));
 
 NDX_PixelFormat Layout(uint32_t red, uint32_t green, uint32_t blue) {
     NDX_PixelFormat f;

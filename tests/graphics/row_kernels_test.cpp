@@ -14,7 +14,7 @@ namespace {
 using platform::ddraw::AvailableRowKernels;
 using platform::ddraw::RowKernels;
 
-constexpr size_t kGuard = 24;  // pixels checked on each side of the row
+constexpr size_t kGuard = 24;      // pixels checked on each side of the row
 constexpr size_t kMaxOffset = 16;  // one AVX2 vector of pixels: every alignment
 
 std::vector<size_t> Widths() {
@@ -62,9 +62,9 @@ TEST_P(RowKernelTest, KeyedCopyFollowsThePerPixelRule) {
                         if (source[from + i] != key) expected[kGuard + to + i] = source[from + i];
                     Kernels().copy_keyed(dest.data() + kGuard + to, source.data() + from, width,
                                          key);
-                    ASSERT_EQ(dest, expected) << Kernels().name << " width " << width
-                                              << " source offset " << from << " dest offset "
-                                              << to << " key " << key;
+                    ASSERT_EQ(dest, expected)
+                        << Kernels().name << " width " << width << " source offset " << from
+                        << " dest offset " << to << " key " << key;
                 }
             }
         }
@@ -80,8 +80,8 @@ TEST_P(RowKernelTest, FillStoresTheValueAndNothingElse) {
                 auto expected = dest;
                 for (size_t i = 0; i < width; ++i) expected[kGuard + to + i] = value;
                 Kernels().fill(dest.data() + kGuard + to, width, value);
-                ASSERT_EQ(dest, expected) << Kernels().name << " width " << width
-                                          << " offset " << to << " value " << value;
+                ASSERT_EQ(dest, expected) << Kernels().name << " width " << width << " offset "
+                                          << to << " value " << value;
             }
         }
     }

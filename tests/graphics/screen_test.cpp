@@ -57,7 +57,8 @@ TEST_F(ScreenTest, GameArrangementIsAFlipChainThatSwapsWithoutCopying) {
     EXPECT_FALSE(screen->SeparateBack);
     EXPECT_EQ(screen->ClipRect.right, 640);
     EXPECT_EQ(screen->ClipRect.bottom, 480);
-    EXPECT_EQ(Listed(*screen->Surfaces), (std::vector<NDX_Surface*>{screen->Back, screen->Primary}));
+    EXPECT_EQ(Listed(*screen->Surfaces),
+              (std::vector<NDX_Surface*>{screen->Back, screen->Primary}));
     EXPECT_EQ(screen->PixelFormat->Kind, 2);
     EXPECT_EQ(screen->Back->Palette, screen->Palette);
     EXPECT_EQ(screen->Back->Clip, &screen->ClipRect);
@@ -169,16 +170,15 @@ TEST_P(ScreenFailures, ReportTheirCodes) {
     EXPECT_EQ(screen->Flip(), ScreenResult::NoBackSurface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ScreenFailures,
-                         ::testing::Values(
-                             FailureCase{dd::Op::DirectDrawCreate, ScreenResult::NoDirectDraw},
-                             FailureCase{dd::Op::QueryInterface, ScreenResult::NoDirectDraw},
-                             FailureCase{dd::Op::SetCooperativeLevel,
-                                         ScreenResult::CooperativeLevelRefused},
-                             FailureCase{dd::Op::SetDisplayMode, ScreenResult::DisplayModeRefused},
-                             FailureCase{dd::Op::CreateSurface, ScreenResult::NoPrimarySurface},
-                             FailureCase{dd::Op::GetAttachedSurface,
-                                         ScreenResult::BackBufferNotAttached}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ScreenFailures,
+    ::testing::Values(
+        FailureCase{dd::Op::DirectDrawCreate, ScreenResult::NoDirectDraw},
+        FailureCase{dd::Op::QueryInterface, ScreenResult::NoDirectDraw},
+        FailureCase{dd::Op::SetCooperativeLevel, ScreenResult::CooperativeLevelRefused},
+        FailureCase{dd::Op::SetDisplayMode, ScreenResult::DisplayModeRefused},
+        FailureCase{dd::Op::CreateSurface, ScreenResult::NoPrimarySurface},
+        FailureCase{dd::Op::GetAttachedSurface, ScreenResult::BackBufferNotAttached}));
 
 TEST_F(ScreenTest, CreateDisplayWithoutDirectDrawCallsNothing) {
     NDX_Screen screen;
@@ -270,8 +270,8 @@ TEST_F(FrameRateTest, FormatsFourSignificantDigitsInGeneralStyle) {
     struct Case {
         double rate;
         const char* text;
-    } cases[] = {{60, "FPS=60"},         {59.94, "FPS=59.94"},       {62.5, "FPS=62.5"},
-                 {123.456, "FPS=123.5"}, {0, "FPS=0"},               {12346, "FPS=1.235e+04"},
+    } cases[] = {{60, "FPS=60"},         {59.94, "FPS=59.94"}, {62.5, "FPS=62.5"},
+                 {123.456, "FPS=123.5"}, {0, "FPS=0"},         {12346, "FPS=1.235e+04"},
                  {0.00005, "FPS=5e-05"}, {1000, "FPS=1000"}};
     for (const Case& c : cases) {
         screen->FrameTime = timeGetTime();

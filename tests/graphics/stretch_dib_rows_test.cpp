@@ -22,7 +22,6 @@ constexpr Format kFormats[] = {
 
 constexpr int kWidth = 53, kHeight = 9;  // the surface
 
-
 TEST(StretchDIBitsRows, ConvertEveryPixelByTheContextsColourRule) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -39,18 +38,18 @@ TEST(StretchDIBitsRows, ConvertEveryPixelByTheContextsColourRule) {
                     // The surface in its format with padded rows, read back as 32-bit values.
                     int bytes = int(f.bits / 8), pitch = kWidth * bytes + 16;
                     std::vector<uint8_t> memory(size_t(pitch) * kHeight + 64, 0xAB);
-                    HDC dc = platform::gdi::CreateSurfaceDC({memory.data() + 32, pitch, kWidth,
-                                                            kHeight, f.bits, f.red, f.green,
-                                                            f.blue, nullptr});
+                    HDC dc =
+                        platform::gdi::CreateSurfaceDC({memory.data() + 32, pitch, kWidth, kHeight,
+                                                        f.bits, f.red, f.green, f.blue, nullptr});
                     auto all = [&] {
                         std::vector<uint32_t> out;
                         for (int row = 0; row < kHeight; ++row)
                             for (int col = 0; col < kWidth; ++col) {
-                                const uint8_t* p = memory.data() + 32 + size_t(row) * pitch +
-                                                   size_t(col) * bytes;
+                                const uint8_t* p =
+                                    memory.data() + 32 + size_t(row) * pitch + size_t(col) * bytes;
                                 out.push_back(bytes == 2 ? uint32_t(p[0] | p[1] << 8)
-                                                         : uint32_t(p[0] | p[1] << 8 |
-                                                                    p[2] << 16 | p[3] << 24));
+                                                         : uint32_t(p[0] | p[1] << 8 | p[2] << 16 |
+                                                                    p[3] << 24));
                             }
                         return out;
                     };
@@ -60,17 +59,17 @@ TEST(StretchDIBitsRows, ConvertEveryPixelByTheContextsColourRule) {
                             int sx = x + i, sy = y + j;
                             if (sx < 0 || sy < 0 || sx >= kWidth || sy >= kHeight) continue;
                             const uint8_t* s = stored.data() + size_t(h - 1 - j) * stride + i * 3;
-                            COLORREF colour = COLORREF(s[2]) | COLORREF(s[1]) << 8 |
-                                              COLORREF(s[0]) << 16;
+                            COLORREF colour =
+                                COLORREF(s[2]) | COLORREF(s[1]) << 8 | COLORREF(s[0]) << 16;
                             expected[size_t(sy) * kWidth + sx] = dc->PixelFor(colour);
                         }
-                    StretchDIBits(dc, x, y, w, h, 0, 0, w, h, bits.data(), &info,
-                                  DIB_RGB_COLORS, SRCCOPY);
+                    StretchDIBits(dc, x, y, w, h, 0, 0, w, h, bits.data(), &info, DIB_RGB_COLORS,
+                                  SRCCOPY);
                     std::vector<uint32_t> got = all();
                     platform::gdi::DeleteSurfaceDC(dc);
-                    ASSERT_EQ(got, expected) << f.bits << "-bit red mask " << std::hex << f.red
-                                             << std::dec << ", width " << w << " at " << x
-                                             << "," << y;
+                    ASSERT_EQ(got, expected)
+                        << f.bits << "-bit red mask " << std::hex << f.red << std::dec << ", width "
+                        << w << " at " << x << "," << y;
                     for (size_t k = 0; k < 32; ++k)
                         ASSERT_TRUE(memory[k] == 0xAB && memory[memory.size() - 1 - k] == 0xAB);
                     for (int row = 0; row < kHeight; ++row)

@@ -46,7 +46,8 @@ TEST_P(DrawRectClipping, ClipsAgainstTheSourceClipRectangle) {
     ASSERT_EQ(source.Lock(), 0);
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 60; ++x)
-            reinterpret_cast<uint16_t*>(source.Pixels + y * source.Pitch)[x] = uint16_t(y * 64 + x + 1);
+            reinterpret_cast<uint16_t*>(source.Pixels + y * source.Pitch)[x] =
+                uint16_t(y * 64 + x + 1);
     ASSERT_EQ(source.Unlock(), 0);
     dd::ClearCalls();
 
@@ -74,15 +75,14 @@ TEST_P(DrawRectClipping, ClipsAgainstTheSourceClipRectangle) {
               uint32_t((c.expected_rect.bottom - 1) * 64 + c.expected_rect.right - 1 + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DrawRectClipping,
-    ::testing::Values(ClipCase{-10, 5, {10, 0, 60, 90}, 0, 5, true},
-                      ClipCase{600, 400, {0, 0, 40, 80}, 600, 400, true},
-                      ClipCase{5, -20, {0, 20, 60, 90}, 5, 0, true},
-                      ClipCase{-5, -5, {5, 5, 60, 90}, 0, 0, true},
-                      ClipCase{100, 100, {0, 0, 60, 90}, 100, 100, true},
-                      ClipCase{700, 0, {0, 0, -60, 90}, 700, 0, false},
-                      ClipCase{0, 500, {0, 0, 60, -20}, 0, 500, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, DrawRectClipping,
+                         ::testing::Values(ClipCase{-10, 5, {10, 0, 60, 90}, 0, 5, true},
+                                           ClipCase{600, 400, {0, 0, 40, 80}, 600, 400, true},
+                                           ClipCase{5, -20, {0, 20, 60, 90}, 5, 0, true},
+                                           ClipCase{-5, -5, {5, 5, 60, 90}, 0, 0, true},
+                                           ClipCase{100, 100, {0, 0, 60, 90}, 100, 100, true},
+                                           ClipCase{700, 0, {0, 0, -60, 90}, 700, 0, false},
+                                           ClipCase{0, 500, {0, 0, 60, -20}, 0, 500, false}));
 
 TEST_F(SurfaceTest, ColourKeyedCopiesSkipKeyPixelsOnlyWhenTransparent) {
     NDX_Surface source;
@@ -121,8 +121,7 @@ struct MemoryCase {
     int16_t stored;
 };
 
-class SurfaceMemoryTypes : public DisplayTest,
-                           public ::testing::WithParamInterface<MemoryCase> {};
+class SurfaceMemoryTypes : public DisplayTest, public ::testing::WithParamInterface<MemoryCase> {};
 
 TEST_P(SurfaceMemoryTypes, AskForTheirCapabilitiesAndFallBack) {
     Open();
@@ -157,20 +156,19 @@ TEST_P(SurfaceMemoryTypes, AskForTheirCapabilitiesAndFallBack) {
 }
 
 constexpr uint64_t kPlenty = 64u << 20;
-INSTANTIATE_TEST_SUITE_P(
-    Types, SurfaceMemoryTypes,
-    ::testing::Values(MemoryCase{1, kPlenty, {{0x4040, 0}}, 0, 2},
-                      MemoryCase{1, 0, {{0x4040, 0}, {0x840, 0}}, 0, 3},
-                      MemoryCase{0x101, kPlenty, {{0x6040, 0}}, 0, 2},
-                      MemoryCase{0x101, 0, {{0x6040, 0}, {0x2840, 0}}, 0, 3},
-                      MemoryCase{2, kPlenty, {{0x4040, 0}}, 0, 2},
-                      MemoryCase{2, 0, {{0x4040, 0}}, 6, 0},
-                      MemoryCase{3, 0, {{0x840, 0}}, 0, 3},
-                      MemoryCase{0x103, kPlenty, {{0x2840, 0}}, 0, 3},
-                      MemoryCase{4, kPlenty, {{0x1000, 0}}, 0, 4},
-                      MemoryCase{0x104, kPlenty, {{0x1000, 0}}, 0, 4},
-                      MemoryCase{5, kPlenty, {{0x1000, 0x10}}, 0, 5},
-                      MemoryCase{9, kPlenty, {}, 6, 0}));
+INSTANTIATE_TEST_SUITE_P(Types, SurfaceMemoryTypes,
+                         ::testing::Values(MemoryCase{1, kPlenty, {{0x4040, 0}}, 0, 2},
+                                           MemoryCase{1, 0, {{0x4040, 0}, {0x840, 0}}, 0, 3},
+                                           MemoryCase{0x101, kPlenty, {{0x6040, 0}}, 0, 2},
+                                           MemoryCase{0x101, 0, {{0x6040, 0}, {0x2840, 0}}, 0, 3},
+                                           MemoryCase{2, kPlenty, {{0x4040, 0}}, 0, 2},
+                                           MemoryCase{2, 0, {{0x4040, 0}}, 6, 0},
+                                           MemoryCase{3, 0, {{0x840, 0}}, 0, 3},
+                                           MemoryCase{0x103, kPlenty, {{0x2840, 0}}, 0, 3},
+                                           MemoryCase{4, kPlenty, {{0x1000, 0}}, 0, 4},
+                                           MemoryCase{0x104, kPlenty, {{0x1000, 0}}, 0, 4},
+                                           MemoryCase{5, kPlenty, {{0x1000, 0x10}}, 0, 5},
+                                           MemoryCase{9, kPlenty, {}, 6, 0}));
 
 TEST_F(SurfaceTest, VideoMemoryFallbackIsDrivenByTheBudget) {
     // Room for one 96x100 picture in video memory beyond what the display uses.
@@ -260,8 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RetryCase{"Lock", dd::Op::Lock, [](NDX_Surface& s, NDX_Surface&) { return s.Lock(); },
                   SurfaceResult::LockFailed},
-        RetryCase{"Unlock", dd::Op::Unlock,
-                  [](NDX_Surface& s, NDX_Surface&) { return s.Unlock(); },
+        RetryCase{"Unlock", dd::Op::Unlock, [](NDX_Surface& s, NDX_Surface&) { return s.Unlock(); },
                   SurfaceResult::UnlockFailed},
         RetryCase{"GetDC", dd::Op::GetDC, [](NDX_Surface& s, NDX_Surface&) { return s.GetDC(); },
                   SurfaceResult::NoDeviceContext},

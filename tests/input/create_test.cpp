@@ -127,9 +127,9 @@ TEST_F(JoystickInput, AxesReadInPlusMinusThousandWithTenPerCentDeadZone) {
         int32_t raw_x, raw_y;
         int32_t x, y;
     };
-    for (Case c : {Case{0, 0, 0, 0}, Case{32767, -32768, 1000, -1000},
-                   Case{-32768, 32767, -1000, 1000}, Case{3000, -3200, 0, 0},
-                   Case{16384, -16384, 444, -444}}) {
+    for (Case c :
+         {Case{0, 0, 0, 0}, Case{32767, -32768, 1000, -1000}, Case{-32768, 32767, -1000, 1000},
+          Case{3000, -3200, 0, 0}, Case{16384, -16384, 444, -444}}) {
         SCOPED_TRACE(testing::Message() << c.raw_x << "," << c.raw_y);
         Reading().x = c.raw_x;
         Reading().y = c.raw_y;

@@ -17,8 +17,7 @@ protected:
         platform::ClearInputFaults();
         joysticks.sticks.resize(1);
         platform::SetJoystickProvider(&joysticks);
-        ASSERT_EQ(DirectInputCreateA(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, &di,
-                                     nullptr),
+        ASSERT_EQ(DirectInputCreateA(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, &di, nullptr),
                   DI_OK);
     }
     void TearDown() override {
@@ -65,8 +64,9 @@ TEST_F(DirectInputDevices, CreationRefusesWhatItDoesNotProvide) {
     IDirectInputDeviceA* device = nullptr;
     EXPECT_EQ(di->CreateDevice(IID_IDirectInputDevice2A, &device, nullptr), DIERR_DEVICENOTREG);
     EXPECT_EQ(device, nullptr);
-    EXPECT_EQ(di->EnumDevices(0, [](const DIDEVICEINSTANCEA*, void*) { return DIENUM_CONTINUE; },
-                              nullptr, DIEDFL_ATTACHEDONLY),
+    EXPECT_EQ(di->EnumDevices(
+                  0, [](const DIDEVICEINSTANCEA*, void*) { return DIENUM_CONTINUE; }, nullptr,
+                  DIEDFL_ATTACHEDONLY),
               DIERR_UNSUPPORTED);
 
     void* unknown = &device;
@@ -112,15 +112,14 @@ TEST_F(DirectInputDevices, CooperativeLevelIsForegroundOnly) {
         DWORD flags;
         HRESULT result;
     };
-    for (Case c : {Case{DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, DI_OK},
-                   Case{DISCL_EXCLUSIVE | DISCL_FOREGROUND, DI_OK},
-                   Case{DISCL_NONEXCLUSIVE | DISCL_BACKGROUND, DIERR_UNSUPPORTED},
-                   Case{DISCL_NONEXCLUSIVE, DIERR_INVALIDPARAM},
-                   Case{DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND,
-                        DIERR_INVALIDPARAM},
-                   Case{DISCL_FOREGROUND | DISCL_BACKGROUND | DISCL_NONEXCLUSIVE,
-                        DIERR_INVALIDPARAM},
-                   Case{DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | 0x10, DIERR_INVALIDPARAM}}) {
+    for (Case c :
+         {Case{DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, DI_OK},
+          Case{DISCL_EXCLUSIVE | DISCL_FOREGROUND, DI_OK},
+          Case{DISCL_NONEXCLUSIVE | DISCL_BACKGROUND, DIERR_UNSUPPORTED},
+          Case{DISCL_NONEXCLUSIVE, DIERR_INVALIDPARAM},
+          Case{DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, DIERR_INVALIDPARAM},
+          Case{DISCL_FOREGROUND | DISCL_BACKGROUND | DISCL_NONEXCLUSIVE, DIERR_INVALIDPARAM},
+          Case{DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | 0x10, DIERR_INVALIDPARAM}}) {
         EXPECT_EQ(keyboard->SetCooperativeLevel(nullptr, c.flags), c.result) << c.flags;
     }
 }

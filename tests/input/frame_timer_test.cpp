@@ -26,8 +26,8 @@ TEST(FrameTimer, FactorScalesTheDeltaAndEveryCallRestarts) {
     };
     NDX_Timer timer;
     timer.Start();
-    for (Case c : {Case{1.0, 0.02}, Case{0.0, 0.0}, Case{2.0, 0.04}, Case{-1.0, -0.02},
-                   Case{0.5, 0.01}}) {
+    for (Case c :
+         {Case{1.0, 0.02}, Case{0.0, 0.0}, Case{2.0, 0.04}, Case{-1.0, -0.02}, Case{0.5, 0.01}}) {
         SCOPED_TRACE(c.factor);
         AdvanceNs(20000000);
         EXPECT_NEAR(timer.GetDelta(c.factor), c.expected, 1e-12);

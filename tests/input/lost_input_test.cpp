@@ -28,8 +28,8 @@ protected:
         ASSERT_EQ(input.JoyX, 1000);
     }
     void FailNextReads(HRESULT result) {
-        for (auto kind : {InputDeviceKind::Mouse, InputDeviceKind::Keyboard,
-                          InputDeviceKind::Joystick})
+        for (auto kind :
+             {InputDeviceKind::Mouse, InputDeviceKind::Keyboard, InputDeviceKind::Joystick})
             platform::FailInputCall(kind, InputCall::GetDeviceState, result);
     }
     void ExpectNothingHeldButKeys(uint8_t key_a) {

@@ -40,8 +40,8 @@ TEST_F(MouseInput, RightAndMiddleButtonsAreCrossed) {
         MouseButton button;
         int index;
     };
-    for (Case c : {Case{MouseButton::Left, 0}, Case{MouseButton::Middle, 1},
-                   Case{MouseButton::Right, 2}}) {
+    for (Case c :
+         {Case{MouseButton::Left, 0}, Case{MouseButton::Middle, 1}, Case{MouseButton::Right, 2}}) {
         SCOPED_TRACE(c.index);
         Down(c.button);
         input.Update();
@@ -155,10 +155,14 @@ TEST_P(DoublePress, FollowsTheLastSinglePress) {
 INSTANTIATE_TEST_SUITE_P(
     Presses, DoublePress,
     ::testing::Values(
-        DoubleCase{"WithinTheIntervalOfTheFirst", 100000, {0, 200, 250, 350, 600},
+        DoubleCase{"WithinTheIntervalOfTheFirst",
+                   100000,
+                   {0, 200, 250, 350, 600},
                    {false, true, true, false, true}},
         DoubleCase{"ExactlyTheIntervalIsSingle", 100000, {0, 300, 599}, {false, false, true}},
-        DoubleCase{"AcrossTheTickWrap", 0xFFFFFF00u, {0, 200, 250, 350, 600},
+        DoubleCase{"AcrossTheTickWrap",
+                   0xFFFFFF00u,
+                   {0, 200, 250, 350, 600},
                    {false, true, true, false, true}},
         DoubleCase{"FirstPressNearTickZero", 100, {0, 500}, {true, false}},
         DoubleCase{"FirstPressAtTick300", 300, {0}, {false}}),

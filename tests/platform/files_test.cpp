@@ -139,8 +139,8 @@ TEST_F(InTempFolder, OverwritingTheStartKeepsTheRestTheModeAndFollowsLinks) {
     EXPECT_EQ(Contents("Frags.frg"), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
 
     Put("Frags.frg", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    fs::permissions("Frags.frg", fs::perms::owner_read | fs::perms::owner_write |
-                                     fs::perms::group_read);
+    fs::permissions("Frags.frg",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(platform::OverwriteFileStart("Frags.frg", kScore, 4), "");
     EXPECT_EQ(Contents("Frags.frg"),
               (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10}));
@@ -172,8 +172,8 @@ TEST_F(InTempFolder, ANonRegularScoreFileIsNotWrittenAndNothingWaits) {
     for (const char* name : {"Frags.frg", "Null.frg", "Folder.frg"}) {
         ::alarm(20);
         EXPECT_EQ(platform::OverwriteFileStart(name, kScore, 4), "not a regular file") << name;
-        EXPECT_EQ(CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr),
+        EXPECT_EQ(CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr),
                   INVALID_HANDLE_VALUE)
             << name;
         ::alarm(0);
@@ -203,7 +203,8 @@ std::string OverwriteWithFileSizeLimit(const char* name, rlim_t limit) {
     ::close(fds[1]);
     std::string failure;
     char chunk[256];
-    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) failure.append(chunk, size_t(n));
+    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+        failure.append(chunk, size_t(n));
     ::close(fds[0]);
     ::waitpid(child, nullptr, 0);
     return failure;

@@ -52,14 +52,14 @@ TEST(ParseWave, FindsFormatAndDataInEitherOrderPastOtherChunks) {
     const Case cases[] = {
         {"fmt then data", Riff({{"fmt ", Fmt(1, 22050, 16)}, {"data", kSamples}}), 20, 44},
         {"data then fmt", Riff({{"data", kSamples}, {"fmt ", Fmt(1, 22050, 16)}}), 128, 20},
-        {"LIST between", Riff({{"fmt ", Fmt(1, 22050, 16)}, {"LIST", {1, 2, 3, 4}},
-                               {"data", kSamples}}), 20, 56},
+        {"LIST between",
+         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"LIST", {1, 2, 3, 4}}, {"data", kSamples}}), 20, 56},
         // 3 bytes + fill byte: the data header starts at 36 + 8 + 4.
-        {"odd chunk padded", Riff({{"fmt ", Fmt(1, 22050, 16)}, {"LIST", {1, 2, 3}},
-                                   {"data", kSamples}}), 20, 56},
+        {"odd chunk padded",
+         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"LIST", {1, 2, 3}}, {"data", kSamples}}), 20, 56},
         {"empty data replaced by later one",
-         Riff({{"data", {}}, {"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {0}}, {"data", kSamples}}),
-         28, 62},
+         Riff({{"data", {}}, {"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {0}}, {"data", kSamples}}), 28,
+         62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,8 +90,7 @@ TEST(ParseWave, RejectsWhatIsNotRiffWaveOrHasAShortFormat) {
         {"fmt of 13 bytes", Riff({{"fmt ", Fmt(1, 22050, 16, 13)}, {"data", kSamples}}), false},
         {"fmt of 14 bytes", Riff({{"fmt ", Fmt(1, 22050, 16, 14)}, {"data", kSamples}}), true},
         // Claims 16 bytes but the image ends 10 bytes into it: only 10 are there.
-        {"fmt cut by the end",
-         std::vector<uint8_t>(good.begin(), good.begin() + 30), false},
+        {"fmt cut by the end", std::vector<uint8_t>(good.begin(), good.begin() + 30), false},
         {"only a header", std::vector<uint8_t>(good.begin(), good.begin() + 12), true},
     };
     for (const Case& c : cases) {
@@ -107,26 +106,24 @@ TEST(ParseWave, StaysInsideTheImageWhateverTheSizesClaim) {
         long data_at;
         uint32_t data_size;
     };
-    std::vector<uint8_t> odd_last = Riff({{"fmt ", Fmt(1, 8000, 8)},
-                                          {"data", {1, 2, 3}, {}, /*pad=*/false}},
-                                         0xFFFFFFFF);
+    std::vector<uint8_t> odd_last =
+        Riff({{"fmt ", Fmt(1, 8000, 8)}, {"data", {1, 2, 3}, {}, /*pad=*/false}}, 0xFFFFFFFF);
     const Case cases[] = {
-        {"RIFF size past the file",
-         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"data", kSamples}}, 100000), 44, 100},
+        {"RIFF size past the file", Riff({{"fmt ", Fmt(1, 22050, 16)}, {"data", kSamples}}, 100000),
+         44, 100},
         {"RIFF size 0xFFFFFFFF",
-         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {1, 2}}, {"data", kSamples}}, 0xFFFFFFFF),
-         54, 100},
+         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {1, 2}}, {"data", kSamples}}, 0xFFFFFFFF), 54,
+         100},
         {"RIFF size 0xFFFFFFF8 (8 + size wraps to 0 in 32 bits)",
-         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {1, 2}}, {"data", kSamples}}, 0xFFFFFFF8),
-         54, 100},
+         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {1, 2}}, {"data", kSamples}}, 0xFFFFFFF8), 54,
+         100},
         {"data chunk past the end is cut short",
          Riff({{"fmt ", Fmt(1, 22050, 16)}, {"data", kSamples, 17640}}), 44, 100},
         {"data claims 0xFFFFFFFF",
          Riff({{"fmt ", Fmt(1, 22050, 16)}, {"data", kSamples, 0xFFFFFFFF}}), 44, 100},
         // 44 + 0xFFFFFFF7 + 1 is 36 in 32 bits: the walk would come back to this chunk forever.
         {"chunk size that wraps the offset",
-         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {}, 0xFFFFFFF7}, {"data", kSamples}}),
-         -1, 0},
+         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {}, 0xFFFFFFF7}, {"data", kSamples}}), -1, 0},
         {"odd last chunk without its fill byte", odd_last, 44, 3},
         {"RIFF size ends before data", Riff({{"fmt ", Fmt(1, 22050, 16)}, {"data", kSamples}}, 28),
          -1, 0},
@@ -142,8 +139,8 @@ TEST(ParseWave, StaysInsideTheImageWhateverTheSizesClaim) {
 }
 
 TEST(ParseWave, EveryPrefixOfAFileParsesInsideItsBytes) {
-    std::vector<uint8_t> file = Riff({{"LIST", {1, 2, 3}}, {"fmt ", Fmt(2, 44100, 16, 18)},
-                                      {"data", kSamples}, {"JUNK", {9}}});
+    std::vector<uint8_t> file = Riff(
+        {{"LIST", {1, 2, 3}}, {"fmt ", Fmt(2, 44100, 16, 18)}, {"data", kSamples}, {"JUNK", {9}}});
     for (size_t n = 0; n <= file.size(); ++n) {
         SCOPED_TRACE(n);
         Parse(std::vector<uint8_t>(file.begin(), file.begin() + n));

@@ -1,12 +1,12 @@
 #pragma once
 // Builds WAV file images in memory, sound or damaged, for the sound tests.
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wav {
@@ -42,8 +42,8 @@ inline std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks,
 }
 
 // A "fmt " body of `size` bytes (14, 16 or 18 are the usual ones).
-inline std::vector<uint8_t> Fmt(uint16_t channels, uint32_t rate, uint16_t bits,
-                                size_t size = 16, uint16_t tag = 1) {
+inline std::vector<uint8_t> Fmt(uint16_t channels, uint32_t rate, uint16_t bits, size_t size = 16,
+                                uint16_t tag = 1) {
     std::vector<uint8_t> out;
     uint16_t align = uint16_t(channels * bits / 8);
     Put(out, tag, 2);
@@ -58,8 +58,8 @@ inline std::vector<uint8_t> Fmt(uint16_t channels, uint32_t rate, uint16_t bits,
 }
 
 // A square wave of the given amplitude (of full scale 32767), every channel alike.
-inline std::vector<uint8_t> Square(uint16_t channels, uint32_t rate, uint16_t bits,
-                                   uint32_t frames, int amplitude = 12000) {
+inline std::vector<uint8_t> Square(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames,
+                                   int amplitude = 12000) {
     std::vector<uint8_t> out;
     for (uint32_t f = 0; f < frames; ++f) {
         int value = (f / (rate / 400 + 1)) % 2 ? amplitude : -amplitude;
@@ -74,8 +74,8 @@ inline std::vector<uint8_t> Square(uint16_t channels, uint32_t rate, uint16_t bi
 }
 
 // A whole PCM file: fmt, then data.
-inline std::vector<uint8_t> Pcm(uint16_t channels, uint32_t rate, uint16_t bits,
-                                uint32_t frames, int amplitude = 12000) {
+inline std::vector<uint8_t> Pcm(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames,
+                                int amplitude = 12000) {
     return Riff({{"fmt ", Fmt(channels, rate, bits)},
                  {"data", Square(channels, rate, bits, frames, amplitude)}});
 }

@@ -95,7 +95,8 @@ std::vector<FrameRecord> GameRun::RunInChild(const std::string& script_text, int
     std::vector<uint8_t> bytes;
     uint8_t chunk[1 << 16];
     ssize_t n;
-    while ((n = ::read(pipe_fds[0], chunk, sizeof chunk)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    while ((n = ::read(pipe_fds[0], chunk, sizeof chunk)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     ::close(pipe_fds[0]);
     int wait_status = 0;
     ::waitpid(child, &wait_status, 0);

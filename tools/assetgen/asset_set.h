@@ -9,8 +9,8 @@
 namespace assetgen {
 
 struct Asset {
-  std::string path;  // relative, '/' separated
-  std::function<std::vector<uint8_t>()> encode;
+    std::string path;  // relative, '/' separated
+    std::function<std::vector<uint8_t>()> encode;
 };
 
 std::vector<Asset> AssetSet();

@@ -7,9 +7,9 @@
 namespace assetgen {
 
 struct Level {
-  double rms_dbfs;        // RMS of the loudest window, in dB below full scale
-  double window_seconds;  // 0: the whole sound
-  double peak_dbfs;       // no sample above: the few that would be are bent under it
+    double rms_dbfs;        // RMS of the loudest window, in dB below full scale
+    double window_seconds;  // 0: the whole sound
+    double peak_dbfs;       // no sample above: the few that would be are bent under it
 };
 
 // Music: the whole piece, so that every piece is as loud as the others.

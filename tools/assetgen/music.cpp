@@ -16,9 +16,9 @@ constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 int DegreeToMidi(const Plan& plan, int degree) {
-  const int* scale = plan.minor ? kMinor : kMajor;
-  const int octave = FloorDiv(degree, 7);
-  return plan.tonic + 12 * octave + scale[degree - octave * 7];
+    const int* scale = plan.minor ? kMinor : kMajor;
+    const int octave = FloorDiv(degree, 7);
+    return plan.tonic + 12 * octave + scale[degree - octave * 7];
 }
 
 // One-bar rhythms in eighth slots: 'x' starts a note, '-' holds it, '.' rests.
@@ -26,212 +26,225 @@ const char* const kRhythms[] = {"x-x-x-x-", "x.xxx-x-", "x-xxx---", "xxx-x-x-", 
                                 "x-x-xxx-", "x---x-xx", "xx-xx-x-", "x-x.x-x.", "x--x--x-"};
 
 struct MotifNote {
-  int slot, length;  // eighths within the bar
-  int offset;        // scale degrees above the bar's chord root
+    int slot, length;  // eighths within the bar
+    int offset;        // scale degrees above the bar's chord root
 };
 using MotifBar = std::vector<MotifNote>;
 
 bool IsChordTone(int offset) {
-  const int m = ((offset % 7) + 7) % 7;
-  return m == 0 || m == 2 || m == 4;
+    const int m = ((offset % 7) + 7) % 7;
+    return m == 0 || m == 2 || m == 4;
 }
 
 MotifBar MakeMotifBar(Rng& rng, const char* rhythm, int& offset) {
-  MotifBar bar;
-  for (int slot = 0; slot < 8; ++slot) {
-    if (rhythm[slot] != 'x') continue;
-    int length = 1;
-    while (slot + length < 8 && rhythm[slot + length] == '-') ++length;
-    // Mostly steps, sometimes a leap; strong beats land on chord tones.
-    const int r = rng.Below(10);
-    int step = r < 3 ? 1 : r < 6 ? -1 : r < 8 ? 2 : r < 9 ? -2 : 3;
-    if (offset > 9) step = -std::abs(step);
-    if (offset < 0) step = std::abs(step);
-    offset += step;
-    if (slot % 4 == 0 && !IsChordTone(offset)) offset += (step > 0 ? 1 : -1);
-    bar.push_back({slot, length, offset});
-  }
-  return bar;
+    MotifBar bar;
+    for (int slot = 0; slot < 8; ++slot) {
+        if (rhythm[slot] != 'x') continue;
+        int length = 1;
+        while (slot + length < 8 && rhythm[slot + length] == '-') ++length;
+        // Mostly steps, sometimes a leap; strong beats land on chord tones.
+        const int r = rng.Below(10);
+        int step = r < 3 ? 1 : r < 6 ? -1 : r < 8 ? 2 : r < 9 ? -2 : 3;
+        if (offset > 9) step = -std::abs(step);
+        if (offset < 0) step = std::abs(step);
+        offset += step;
+        if (slot % 4 == 0 && !IsChordTone(offset)) offset += (step > 0 ? 1 : -1);
+        bar.push_back({slot, length, offset});
+    }
+    return bar;
 }
 
 // The melody of one 8-bar section over `chords`: motif, motif again over the next chords,
 // a contrasting pair of bars, then the motif's opening and a held note to close.
-void MelodySection(const Plan& plan, Rng& rng, const std::vector<int>& chords, int first_bar, bool last,
-                   std::vector<Note>& out) {
-  int offset = 4;
-  const MotifBar a1 = MakeMotifBar(rng, kRhythms[rng.Below(10)], offset);
-  const MotifBar a2 = MakeMotifBar(rng, kRhythms[rng.Below(10)], offset);
-  const MotifBar b1 = MakeMotifBar(rng, kRhythms[rng.Below(10)], offset);
-  const MotifBar b2 = MakeMotifBar(rng, kRhythms[rng.Below(10)], offset);
-  MotifBar ending;
-  if (last) {
-    ending = {{0, 3, 2}, {3, 1, 1}, {4, 4, 0}};  // settle on the root to round off the loop
-  } else {
-    ending = {{0, 6, 4}, {6, 2, 3}};  // leave it open, leading on
-  }
-  const MotifBar* bars[8] = {&a1, &a2, &a1, &a2, &b1, &b2, &a1, &ending};
-  int previous = 4;
-  for (int i = 0; i < 8; ++i) {
-    const int chord = chords[i % chords.size()];
-    for (const MotifNote& n : *bars[i]) {
-      // The octave nearest the previous note, so the tune moves by steps and small leaps,
-      // within a singable range around the tonic.
-      int degree = chord + n.offset;
-      while (degree - previous > 4) degree -= 7;
-      while (previous - degree > 4) degree += 7;
-      if (degree > 10) degree -= 7;
-      if (degree < -3) degree += 7;
-      previous = degree;
-      const double beat = (first_bar + i) * kBeatsPerBar + n.slot * 0.5;
-      const float accent = n.slot % 4 == 0 ? 1.0f : 0.8f;
-      out.push_back({beat, n.length * 0.5 * 0.92, DegreeToMidi(plan, degree), accent});
+void MelodySection(const Plan& plan, Rng& rng, const std::vector<int>& chords, int first_bar,
+                   bool last, std::vector<Note>& out) {
+    int offset = 4;
+    const MotifBar a1 = MakeMotifBar(rng, kRhythms[rng.Below(10)], offset);
+    const MotifBar a2 = MakeMotifBar(rng, kRhythms[rng.Below(10)], offset);
+    const MotifBar b1 = MakeMotifBar(rng, kRhythms[rng.Below(10)], offset);
+    const MotifBar b2 = MakeMotifBar(rng, kRhythms[rng.Below(10)], offset);
+    MotifBar ending;
+    if (last) {
+        ending = {{0, 3, 2}, {3, 1, 1}, {4, 4, 0}};  // settle on the root to round off the loop
+    } else {
+        ending = {{0, 6, 4}, {6, 2, 3}};  // leave it open, leading on
     }
-  }
+    const MotifBar* bars[8] = {&a1, &a2, &a1, &a2, &b1, &b2, &a1, &ending};
+    int previous = 4;
+    for (int i = 0; i < 8; ++i) {
+        const int chord = chords[i % chords.size()];
+        for (const MotifNote& n : *bars[i]) {
+            // The octave nearest the previous note, so the tune moves by steps and small leaps,
+            // within a singable range around the tonic.
+            int degree = chord + n.offset;
+            while (degree - previous > 4) degree -= 7;
+            while (previous - degree > 4) degree += 7;
+            if (degree > 10) degree -= 7;
+            if (degree < -3) degree += 7;
+            previous = degree;
+            const double beat = (first_bar + i) * kBeatsPerBar + n.slot * 0.5;
+            const float accent = n.slot % 4 == 0 ? 1.0f : 0.8f;
+            out.push_back({beat, n.length * 0.5 * 0.92, DegreeToMidi(plan, degree), accent});
+        }
+    }
 }
 
 void Accompaniment(const Plan& plan, const std::vector<int>& chords, int first_bar, Song& song) {
-  for (int i = 0; i < 8; ++i) {
-    const int chord = chords[i % chords.size()];
-    const int bar = first_bar + i;
-    const int root = DegreeToMidi(plan, chord) - 24;
-    for (int slot = 0; slot < 8; ++slot) {
-      const char b = plan.bass[slot];
-      if (b != '.' && b != '-') {
-        int length = 1;
-        while (slot + length < 8 && plan.bass[slot + length] == '-') ++length;
-        int midi = root;
-        if (b == 'F') midi = DegreeToMidi(plan, chord + 4) - 24;
-        if (b == 'T') midi = DegreeToMidi(plan, chord + 2) - 24;
-        if (b == 'O') midi = root + 12;
-        song.bass.push_back({bar * 4.0 + slot * 0.5, length * 0.5 * 0.85, midi, slot == 0 ? 1.0f : 0.85f});
-      }
-      const char c = plan.chord[slot];
-      const int tones[3] = {DegreeToMidi(plan, chord) - 12, DegreeToMidi(plan, chord + 2) - 12,
-                            DegreeToMidi(plan, chord + 4) - 12};
-      if (c == 'x') {
-        for (int t : tones) song.chords.push_back({bar * 4.0 + slot * 0.5, 0.3, t, 0.8f});
-      } else if (c == 'a') {
-        for (int k = 0; k < 2; ++k)
-          song.chords.push_back({bar * 4.0 + slot * 0.5 + k * 0.25, 0.2, tones[(slot * 2 + k) % 3] + 12, 0.7f});
-      }
+    for (int i = 0; i < 8; ++i) {
+        const int chord = chords[i % chords.size()];
+        const int bar = first_bar + i;
+        const int root = DegreeToMidi(plan, chord) - 24;
+        for (int slot = 0; slot < 8; ++slot) {
+            const char b = plan.bass[slot];
+            if (b != '.' && b != '-') {
+                int length = 1;
+                while (slot + length < 8 && plan.bass[slot + length] == '-') ++length;
+                int midi = root;
+                if (b == 'F') midi = DegreeToMidi(plan, chord + 4) - 24;
+                if (b == 'T') midi = DegreeToMidi(plan, chord + 2) - 24;
+                if (b == 'O') midi = root + 12;
+                song.bass.push_back(
+                    {bar * 4.0 + slot * 0.5, length * 0.5 * 0.85, midi, slot == 0 ? 1.0f : 0.85f});
+            }
+            const char c = plan.chord[slot];
+            const int tones[3] = {DegreeToMidi(plan, chord) - 12,
+                                  DegreeToMidi(plan, chord + 2) - 12,
+                                  DegreeToMidi(plan, chord + 4) - 12};
+            if (c == 'x') {
+                for (int t : tones) song.chords.push_back({bar * 4.0 + slot * 0.5, 0.3, t, 0.8f});
+            } else if (c == 'a') {
+                for (int k = 0; k < 2; ++k)
+                    song.chords.push_back({bar * 4.0 + slot * 0.5 + k * 0.25, 0.2,
+                                           tones[(slot * 2 + k) % 3] + 12, 0.7f});
+            }
+        }
+        // Drums, with a snare fill on the last beat of each section.
+        const bool fill = i == 7;
+        for (int step = 0; step < 16; ++step) {
+            const double beat = bar * 4.0 + step * 0.25;
+            if (fill && step >= 12) {
+                song.drums.push_back({beat, Drum::Snare, 0.5f + 0.12f * (step - 12)});
+                continue;
+            }
+            if (plan.kick[step] == 'x') song.drums.push_back({beat, Drum::Kick, 1.0f});
+            if (plan.snare[step] == 'x') song.drums.push_back({beat, Drum::Snare, 0.9f});
+            if (plan.hat[step] == 'x')
+                song.drums.push_back({beat, Drum::HiHat, step % 4 == 0 ? 0.9f : 0.6f});
+            if (plan.hat[step] == 'o') song.drums.push_back({beat, Drum::OpenHiHat, 0.7f});
+        }
     }
-    // Drums, with a snare fill on the last beat of each section.
-    const bool fill = i == 7;
-    for (int step = 0; step < 16; ++step) {
-      const double beat = bar * 4.0 + step * 0.25;
-      if (fill && step >= 12) {
-        song.drums.push_back({beat, Drum::Snare, 0.5f + 0.12f * (step - 12)});
-        continue;
-      }
-      if (plan.kick[step] == 'x') song.drums.push_back({beat, Drum::Kick, 1.0f});
-      if (plan.snare[step] == 'x') song.drums.push_back({beat, Drum::Snare, 0.9f});
-      if (plan.hat[step] == 'x') song.drums.push_back({beat, Drum::HiHat, step % 4 == 0 ? 0.9f : 0.6f});
-      if (plan.hat[step] == 'o') song.drums.push_back({beat, Drum::OpenHiHat, 0.7f});
-    }
-  }
 }
 
 // `dry` is scratch space as long as the piece.
-void RenderNotes(const std::vector<Note>& notes, const Voice& voice, double seconds_per_beat, double rate,
-                 std::vector<float>& dry, std::vector<float>& left, std::vector<float>& right) {
-  const size_t end = left.size();
-  std::fill(dry.begin(), dry.end(), 0.0f);
-  for (const Note& note : notes) {
-    const size_t start = static_cast<size_t>(note.beat * seconds_per_beat * rate);
-    const double room = (end - start) / rate;  // every sound ends before the loop does
-    const double held = std::min(note.length * seconds_per_beat, room - voice.envelope.release - 0.01);
-    if (held <= 0) continue;
-    const double length = EnvelopeLength(voice.envelope, held);
-    Oscillator osc(voice.wave, rate), lfo(Wave::Sine, rate);
-    Filter filter(rate);
-    const double hz = MidiToHz(note.midi);
-    for (size_t i = 0; i < static_cast<size_t>(length * rate) && start + i < end; ++i) {
-      const double t = i / rate;
-      double f = hz;
-      if (voice.vibrato > 0) {
-        const double vib = voice.vibrato * std::min(1.0, std::max(0.0, t - 0.12) * 4.0) * lfo.Next(5.5);
-        f *= 1.0 + vib * 0.0578;  // semitones to a frequency ratio, close enough for small depths
-      }
-      const float s = osc.Next(f);
-      dry[start + i] += filter.Next(s, voice.cutoff, 0.8).low * Envelope(voice.envelope, t, held) * note.velocity;
+void RenderNotes(const std::vector<Note>& notes, const Voice& voice, double seconds_per_beat,
+                 double rate, std::vector<float>& dry, std::vector<float>& left,
+                 std::vector<float>& right) {
+    const size_t end = left.size();
+    std::fill(dry.begin(), dry.end(), 0.0f);
+    for (const Note& note : notes) {
+        const size_t start = static_cast<size_t>(note.beat * seconds_per_beat * rate);
+        const double room = (end - start) / rate;  // every sound ends before the loop does
+        const double held =
+            std::min(note.length * seconds_per_beat, room - voice.envelope.release - 0.01);
+        if (held <= 0) continue;
+        const double length = EnvelopeLength(voice.envelope, held);
+        Oscillator osc(voice.wave, rate), lfo(Wave::Sine, rate);
+        Filter filter(rate);
+        const double hz = MidiToHz(note.midi);
+        for (size_t i = 0; i < static_cast<size_t>(length * rate) && start + i < end; ++i) {
+            const double t = i / rate;
+            double f = hz;
+            if (voice.vibrato > 0) {
+                const double vib =
+                    voice.vibrato * std::min(1.0, std::max(0.0, t - 0.12) * 4.0) * lfo.Next(5.5);
+                f *= 1.0 +
+                     vib * 0.0578;  // semitones to a frequency ratio, close enough for small depths
+            }
+            const float s = osc.Next(f);
+            dry[start + i] += filter.Next(s, voice.cutoff, 0.8).low *
+                              Envelope(voice.envelope, t, held) * note.velocity;
+        }
     }
-  }
-  // Constant-power pan, and an echo that bounces to the other side.
-  const float angle = (voice.pan + 1.0f) * 0.785398f;
-  const float gl = std::cos(angle) * voice.gain, gr = std::sin(angle) * voice.gain;
-  const size_t delay = static_cast<size_t>(0.75 * seconds_per_beat * rate);
-  const size_t quiet = static_cast<size_t>(0.6 * rate);  // the echo dies out before the end
-  std::vector<float> echo(delay, 0.0f);                    // the last `delay` echo samples
-  for (size_t i = 0; i < end; ++i) {
-    float e = 0;
-    if (voice.echo > 0 && i >= delay) {
-      float& slot = echo[i % delay];
-      slot = dry[i - delay] + slot * 0.35f;
-      e = slot * voice.echo * (i + quiet > end ? static_cast<float>(end - i) / quiet : 1.0f);
+    // Constant-power pan, and an echo that bounces to the other side.
+    const float angle = (voice.pan + 1.0f) * 0.785398f;
+    const float gl = std::cos(angle) * voice.gain, gr = std::sin(angle) * voice.gain;
+    const size_t delay = static_cast<size_t>(0.75 * seconds_per_beat * rate);
+    const size_t quiet = static_cast<size_t>(0.6 * rate);  // the echo dies out before the end
+    std::vector<float> echo(delay, 0.0f);                  // the last `delay` echo samples
+    for (size_t i = 0; i < end; ++i) {
+        float e = 0;
+        if (voice.echo > 0 && i >= delay) {
+            float& slot = echo[i % delay];
+            slot = dry[i - delay] + slot * 0.35f;
+            e = slot * voice.echo * (i + quiet > end ? static_cast<float>(end - i) / quiet : 1.0f);
+        }
+        left[i] += dry[i] * gl + e * gr;
+        right[i] += dry[i] * gr + e * gl;
     }
-    left[i] += dry[i] * gl + e * gr;
-    right[i] += dry[i] * gr + e * gl;
-  }
 }
 
 }  // namespace
 
 Song Compose(const Plan& plan) {
-  Song song{plan.bpm, static_cast<int>(plan.form.size()) * 8, {}, {}, {}, {}};
-  Rng verse_rng(plan.seed), bridge_rng(plan.seed * 7919 + 13);
-  for (size_t s = 0; s < plan.form.size(); ++s) {
-    const bool bridge = plan.form[s] == 'B';
-    const std::vector<int>& chords = bridge ? plan.bridge : plan.verse;
-    // Each section kind keeps its own tune: a repeated verse is the same verse.
-    Rng rng = bridge ? bridge_rng : verse_rng;
-    MelodySection(plan, rng, chords, static_cast<int>(s) * 8, s + 1 == plan.form.size(), song.melody);
-    Accompaniment(plan, chords, static_cast<int>(s) * 8, song);
-  }
-  return song;
+    Song song{plan.bpm, static_cast<int>(plan.form.size()) * 8, {}, {}, {}, {}};
+    Rng verse_rng(plan.seed), bridge_rng(plan.seed * 7919 + 13);
+    for (size_t s = 0; s < plan.form.size(); ++s) {
+        const bool bridge = plan.form[s] == 'B';
+        const std::vector<int>& chords = bridge ? plan.bridge : plan.verse;
+        // Each section kind keeps its own tune: a repeated verse is the same verse.
+        Rng rng = bridge ? bridge_rng : verse_rng;
+        MelodySection(plan, rng, chords, static_cast<int>(s) * 8, s + 1 == plan.form.size(),
+                      song.melody);
+        Accompaniment(plan, chords, static_cast<int>(s) * 8, song);
+    }
+    return song;
 }
 
 Sound Render(const Song& song, const Plan& plan, PcmFormat format) {
-  const double rate = format.rate;
-  const double spb = 60.0 / song.bpm;
-  const size_t frames = static_cast<size_t>(std::llround(song.bars * kBeatsPerBar * spb * rate));
-  std::vector<float> left(frames, 0.0f), right(frames, 0.0f), bus(frames);
-  RenderNotes(song.melody, plan.lead, spb, rate, bus, left, right);
-  RenderNotes(song.bass, plan.bass_voice, spb, rate, bus, left, right);
-  RenderNotes(song.chords, plan.chord_voice, spb, rate, bus, left, right);
+    const double rate = format.rate;
+    const double spb = 60.0 / song.bpm;
+    const size_t frames = static_cast<size_t>(std::llround(song.bars * kBeatsPerBar * spb * rate));
+    std::vector<float> left(frames, 0.0f), right(frames, 0.0f), bus(frames);
+    RenderNotes(song.melody, plan.lead, spb, rate, bus, left, right);
+    RenderNotes(song.bass, plan.bass_voice, spb, rate, bus, left, right);
+    RenderNotes(song.chords, plan.chord_voice, spb, rate, bus, left, right);
 
-  // Drums on one bus in the middle, then the hi-hats on another, a little to the right.
-  uint64_t seed = plan.seed;
-  for (bool hats : {false, true}) {
-    std::fill(bus.begin(), bus.end(), 0.0f);
-    for (const DrumHit& hit : song.drums) {
-      const size_t at = static_cast<size_t>(hit.beat * spb * rate);
-      if (!hats && hit.drum == Drum::Kick) AddKick(bus, rate, at, 0.9f * hit.velocity);
-      if (!hats && hit.drum == Drum::Snare) AddSnare(bus, rate, at, 0.5f * hit.velocity, ++seed);
-      if (hats && hit.drum == Drum::HiHat) AddHiHat(bus, rate, at, 0.22f * hit.velocity, false, ++seed);
-      if (hats && hit.drum == Drum::OpenHiHat) AddHiHat(bus, rate, at, 0.2f * hit.velocity, true, ++seed);
+    // Drums on one bus in the middle, then the hi-hats on another, a little to the right.
+    uint64_t seed = plan.seed;
+    for (bool hats : {false, true}) {
+        std::fill(bus.begin(), bus.end(), 0.0f);
+        for (const DrumHit& hit : song.drums) {
+            const size_t at = static_cast<size_t>(hit.beat * spb * rate);
+            if (!hats && hit.drum == Drum::Kick) AddKick(bus, rate, at, 0.9f * hit.velocity);
+            if (!hats && hit.drum == Drum::Snare)
+                AddSnare(bus, rate, at, 0.5f * hit.velocity, ++seed);
+            if (hats && hit.drum == Drum::HiHat)
+                AddHiHat(bus, rate, at, 0.22f * hit.velocity, false, ++seed);
+            if (hats && hit.drum == Drum::OpenHiHat)
+                AddHiHat(bus, rate, at, 0.2f * hit.velocity, true, ++seed);
+        }
+        const float gl = hats ? 0.8f : 1.0f, gr = hats ? 1.1f : 1.0f;
+        for (size_t i = 0; i < frames; ++i) {
+            left[i] += bus[i] * gl;
+            right[i] += bus[i] * gr;
+        }
     }
-    const float gl = hats ? 0.8f : 1.0f, gr = hats ? 1.1f : 1.0f;
-    for (size_t i = 0; i < frames; ++i) {
-      left[i] += bus[i] * gl;
-      right[i] += bus[i] * gr;
-    }
-  }
-  FadeEdges(left, rate, 0.003, 0.012);
-  FadeEdges(right, rate, 0.003, 0.012);
+    FadeEdges(left, rate, 0.003, 0.012);
+    FadeEdges(right, rate, 0.003, 0.012);
 
-  std::vector<float> out;
-  if (format.channels == 2) {
-    out.resize(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-      out[2 * i] = left[i];
-      out[2 * i + 1] = right[i];
+    std::vector<float> out;
+    if (format.channels == 2) {
+        out.resize(frames * 2);
+        for (size_t i = 0; i < frames; ++i) {
+            out[2 * i] = left[i];
+            out[2 * i + 1] = right[i];
+        }
+    } else {
+        out.resize(frames);
+        for (size_t i = 0; i < frames; ++i) out[i] = 0.5f * (left[i] + right[i]);
     }
-  } else {
-    out.resize(frames);
-    for (size_t i = 0; i < frames; ++i) out[i] = 0.5f * (left[i] + right[i]);
-  }
-  SoftClip(out, 2.0f);
-  return {format, std::move(out)};
+    SoftClip(out, 2.0f);
+    return {format, std::move(out)};
 }
 
 }  // namespace assetgen
@@ -243,9 +256,9 @@ Sound MakeHedgeSpy();
 Sound MakeGallop();
 
 Sound MakeMusic(int track) {
-  Sound music = track == 0 ? MakeMeadowPolka() : track == 1 ? MakeHedgeSpy() : MakeGallop();
-  Master(music, kMusicLevel);
-  return music;
+    Sound music = track == 0 ? MakeMeadowPolka() : track == 1 ? MakeHedgeSpy() : MakeGallop();
+    Master(music, kMusicLevel);
+    return music;
 }
 
 }  // namespace assetgen

@@ -8,39 +8,39 @@ namespace {
 
 // Hash of a lattice point to [0, 1).
 double LatticeValue(int x, int y, uint32_t seed) {
-  uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^
-               static_cast<uint32_t>(y) * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return (h >> 8) * (1.0 / 16777216.0);
+    uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^
+                 static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return (h >> 8) * (1.0 / 16777216.0);
 }
 
 }  // namespace
 
 double ValueNoise(double x, double y, uint32_t seed) {
-  const double fx = std::floor(x), fy = std::floor(y);
-  const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-  auto smooth = [](double t) { return t * t * (3.0 - 2.0 * t); };
-  const double tx = smooth(x - fx), ty = smooth(y - fy);
-  const double a = LatticeValue(ix, iy, seed), b = LatticeValue(ix + 1, iy, seed);
-  const double c = LatticeValue(ix, iy + 1, seed), d = LatticeValue(ix + 1, iy + 1, seed);
-  const double top = a + (b - a) * tx, bottom = c + (d - c) * tx;
-  return top + (bottom - top) * ty;
+    const double fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    auto smooth = [](double t) { return t * t * (3.0 - 2.0 * t); };
+    const double tx = smooth(x - fx), ty = smooth(y - fy);
+    const double a = LatticeValue(ix, iy, seed), b = LatticeValue(ix + 1, iy, seed);
+    const double c = LatticeValue(ix, iy + 1, seed), d = LatticeValue(ix + 1, iy + 1, seed);
+    const double top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+    return top + (bottom - top) * ty;
 }
 
 double FractalNoise(double x, double y, uint32_t seed, int octaves) {
-  double sum = 0, weight = 1, total = 0;
-  for (int i = 0; i < octaves; ++i) {
-    sum += ValueNoise(x, y, seed + static_cast<uint32_t>(i) * 101u) * weight;
-    total += weight;
-    weight *= 0.5;
-    x *= 2.0;
-    y *= 2.0;
-  }
-  return sum / total;
+    double sum = 0, weight = 1, total = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += ValueNoise(x, y, seed + static_cast<uint32_t>(i) * 101u) * weight;
+        total += weight;
+        weight *= 0.5;
+        x *= 2.0;
+        y *= 2.0;
+    }
+    return sum / total;
 }
 
 }  // namespace assetgen

@@ -7,41 +7,41 @@ namespace assetgen {
 
 namespace {
 void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 }  // namespace
 
 std::vector<uint8_t> EncodeWav(const PcmFormat& format, const std::vector<float>& samples) {
-  const uint32_t block = static_cast<uint32_t>(format.channels * format.bits / 8);
-  const uint32_t data_size = static_cast<uint32_t>(samples.size()) * (format.bits / 8);
-  std::vector<uint8_t> out;
-  out.reserve(44 + data_size + 1);
-  PutTag(out, "RIFF");
-  Put(out, 4 + 8 + 16 + 8 + data_size + (data_size & 1), 4);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  Put(out, 16, 4);
-  Put(out, 1, 2);  // PCM
-  Put(out, static_cast<uint32_t>(format.channels), 2);
-  Put(out, static_cast<uint32_t>(format.rate), 4);
-  Put(out, static_cast<uint32_t>(format.rate) * block, 4);
-  Put(out, block, 2);
-  Put(out, static_cast<uint32_t>(format.bits), 2);
-  PutTag(out, "data");
-  Put(out, data_size, 4);
-  for (float s : samples) {
-    const float v = std::clamp(s, -1.0f, 1.0f);
-    if (format.bits == 8) {
-      out.push_back(static_cast<uint8_t>(std::lround(128.0f + v * 127.0f)));
-    } else {
-      Put(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0f))), 2);
+    const uint32_t block = static_cast<uint32_t>(format.channels * format.bits / 8);
+    const uint32_t data_size = static_cast<uint32_t>(samples.size()) * (format.bits / 8);
+    std::vector<uint8_t> out;
+    out.reserve(44 + data_size + 1);
+    PutTag(out, "RIFF");
+    Put(out, 4 + 8 + 16 + 8 + data_size + (data_size & 1), 4);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    Put(out, 16, 4);
+    Put(out, 1, 2);  // PCM
+    Put(out, static_cast<uint32_t>(format.channels), 2);
+    Put(out, static_cast<uint32_t>(format.rate), 4);
+    Put(out, static_cast<uint32_t>(format.rate) * block, 4);
+    Put(out, block, 2);
+    Put(out, static_cast<uint32_t>(format.bits), 2);
+    PutTag(out, "data");
+    Put(out, data_size, 4);
+    for (float s : samples) {
+        const float v = std::clamp(s, -1.0f, 1.0f);
+        if (format.bits == 8) {
+            out.push_back(static_cast<uint8_t>(std::lround(128.0f + v * 127.0f)));
+        } else {
+            Put(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0f))), 2);
+        }
     }
-  }
-  if (data_size & 1) out.push_back(0);  // chunks are even-sized
-  return out;
+    if (data_size & 1) out.push_back(0);  // chunks are even-sized
+    return out;
 }
 
 }  // namespace assetgen

@@ -6,9 +6,9 @@
 namespace assetgen {
 
 struct PcmFormat {
-  int rate;      // samples per second
-  int bits;      // 8 or 16
-  int channels;  // 1 or 2
+    int rate;      // samples per second
+    int bits;      // 8 or 16
+    int channels;  // 1 or 2
 };
 
 // `samples` are interleaved frames in -1..1; louder values are clipped.

@@ -40,8 +40,8 @@ int RunScript(const Script& script, const std::function<void(const PresentedFram
     int64_t frame = 0;
     platform::DefaultNullHost().on_present = [&](const void* pixels, int pitch, int width,
                                                  int height, platform::PixelLayout layout) {
-        on_frame(PresentedFrame{frame++, clock.Milliseconds(), pixels, pitch, width, height,
-                                layout});
+        on_frame(
+            PresentedFrame{frame++, clock.Milliseconds(), pixels, pitch, width, height, layout});
     };
     int status = RunProgram();
     platform::DefaultNullHost().on_present = nullptr;

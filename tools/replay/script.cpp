@@ -17,18 +17,22 @@ bool ParseTimeOfDay(const std::string& s, uint32_t& ms) {
     unsigned h, m, sec, milli;
     char c1, c2, c3;
     std::istringstream in(s);
-    if (!(in >> h >> c1 >> m >> c2 >> sec >> c3 >> milli) || c1 != ':' || c2 != ':' ||
-        c3 != '.' || h > 23 || m > 59 || sec > 59 || milli > 999 || !in.eof())
+    if (!(in >> h >> c1 >> m >> c2 >> sec >> c3 >> milli) || c1 != ':' || c2 != ':' || c3 != '.' ||
+        h > 23 || m > 59 || sec > 59 || milli > 999 || !in.eof())
         return false;
     ms = ((h * 60 + m) * 60 + sec) * 1000 + milli;
     return true;
 }
 
 bool ParseButton(const std::string& s, platform::MouseButton& out) {
-    if (s == "left") out = platform::MouseButton::Left;
-    else if (s == "right") out = platform::MouseButton::Right;
-    else if (s == "middle") out = platform::MouseButton::Middle;
-    else return false;
+    if (s == "left")
+        out = platform::MouseButton::Left;
+    else if (s == "right")
+        out = platform::MouseButton::Right;
+    else if (s == "middle")
+        out = platform::MouseButton::Middle;
+    else
+        return false;
     return true;
 }
 
@@ -61,7 +65,8 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
         any_command = true;
         if (ended) return fail("nothing may follow 'end'");
         int64_t t = 0;
-        if (!ToInt(w[0], t) || t < 0) return fail("expected a time in milliseconds, not '" + w[0] + "'");
+        if (!ToInt(w[0], t) || t < 0)
+            return fail("expected a time in milliseconds, not '" + w[0] + "'");
         if (t < last_t) return fail("times must not decrease");
         last_t = t;
         if (w.size() < 2) return fail("a command must follow the time");
@@ -69,7 +74,8 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
         platform::Event e;
         if (cmd == "move") {
             int64_t x, y;
-            if (w.size() != 4 || !ToInt(w[2], x) || !ToInt(w[3], y)) return fail("expected 'T move X Y'");
+            if (w.size() != 4 || !ToInt(w[2], x) || !ToInt(w[3], y))
+                return fail("expected 'T move X Y'");
             e.kind = platform::EventKind::PointerMove;
             e.x = int32_t(x);
             e.y = int32_t(y);
@@ -80,7 +86,8 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
         } else if (cmd == "down" || cmd == "up") {
             if (w.size() != 3 || !ParseButton(w[2], e.button))
                 return fail("expected 'T " + cmd + " left|right|middle'");
-            e.kind = cmd == "down" ? platform::EventKind::ButtonDown : platform::EventKind::ButtonUp;
+            e.kind =
+                cmd == "down" ? platform::EventKind::ButtonDown : platform::EventKind::ButtonUp;
             e.x = int32_t(pointer_x);
             e.y = int32_t(pointer_y);
         } else if (cmd == "key") {
@@ -93,7 +100,8 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
         } else if (cmd == "focus") {
             if (w.size() != 3 || (w[2] != "out" && w[2] != "in"))
                 return fail("expected 'T focus out|in'");
-            e.kind = w[2] == "out" ? platform::EventKind::FocusLost : platform::EventKind::FocusGained;
+            e.kind =
+                w[2] == "out" ? platform::EventKind::FocusLost : platform::EventKind::FocusGained;
         } else if (cmd == "close" || cmd == "end") {
             if (w.size() != 2) return fail("'" + cmd + "' takes no arguments");
             e.kind = platform::EventKind::CloseRequest;

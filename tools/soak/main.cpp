@@ -33,8 +33,9 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4";
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: kvim3-soak --dir DATA_DIR [--minutes N] [--steady-from M] "
-                         "[--heap-slack-kb H] [--resident-slack-kb R] [--seed S]\n");
+    std::fprintf(stderr,
+                 "usage: kvim3-soak --dir DATA_DIR [--minutes N] [--steady-from M] "
+                 "[--heap-slack-kb H] [--resident-slack-kb R] [--seed S]\n");
     return 2;
 }
 
@@ -55,13 +56,20 @@ int main(int argc, char** argv) {
         const char* name = argv[i];
         const char* value = argv[i + 1];
         bool ok = true;
-        if (!std::strcmp(name, "--dir")) data = value;
-        else if (!std::strcmp(name, "--minutes")) ok = Number(value, minutes);
-        else if (!std::strcmp(name, "--steady-from")) ok = Number(value, steady_from);
-        else if (!std::strcmp(name, "--heap-slack-kb")) ok = Number(value, heap_slack_kb);
-        else if (!std::strcmp(name, "--resident-slack-kb")) ok = Number(value, resident_slack_kb);
-        else if (!std::strcmp(name, "--seed")) ok = Number(value, seed);
-        else ok = false;
+        if (!std::strcmp(name, "--dir"))
+            data = value;
+        else if (!std::strcmp(name, "--minutes"))
+            ok = Number(value, minutes);
+        else if (!std::strcmp(name, "--steady-from"))
+            ok = Number(value, steady_from);
+        else if (!std::strcmp(name, "--heap-slack-kb"))
+            ok = Number(value, heap_slack_kb);
+        else if (!std::strcmp(name, "--resident-slack-kb"))
+            ok = Number(value, resident_slack_kb);
+        else if (!std::strcmp(name, "--seed"))
+            ok = Number(value, seed);
+        else
+            ok = false;
         if (!ok) return Usage();
     }
     if (data.empty() || minutes <= steady_from) return Usage();
@@ -144,8 +152,7 @@ int main(int argc, char** argv) {
     std::fprintf(flat ? stdout : stderr,
                  "%s: after minute %lld the heap in use rose by at most %.0f KiB (allowed %lld), "
                  "resident memory by %.0f KiB (allowed %lld)\n",
-                 flat ? "flat" : "kvim3-soak: memory grew", steady_from,
-                 double(heap_growth) / 1024, heap_slack_kb, double(resident_growth) / 1024,
-                 resident_slack_kb);
+                 flat ? "flat" : "kvim3-soak: memory grew", steady_from, double(heap_growth) / 1024,
+                 heap_slack_kb, double(resident_growth) / 1024, resident_slack_kb);
     return flat ? 0 : 1;
 }

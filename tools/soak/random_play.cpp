@@ -11,8 +11,8 @@ using platform::Event;
 using platform::EventKind;
 
 // Playing keys, menu and result keys; F10 would end the run.
-constexpr uint8_t kKeys[] = {DIK_1, DIK_2, DIK_3, DIK_SPACE, DIK_SPACE, DIK_SPACE,
-                             DIK_F1, DIK_F2, DIK_ESCAPE, DIK_RETURN};
+constexpr uint8_t kKeys[] = {DIK_1,     DIK_2,  DIK_3,  DIK_SPACE,  DIK_SPACE,
+                             DIK_SPACE, DIK_F1, DIK_F2, DIK_ESCAPE, DIK_RETURN};
 
 Event Make(EventKind kind) {
     Event e;
