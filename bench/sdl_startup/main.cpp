@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
             else
                 status = 1;
         } else {
-            SDL_AudioSpec spec;
+            SDL_AudioSpec format;
             Uint8* samples = nullptr;
             Uint32 length = 0;
-            if (SDL_LoadWAV(path.c_str(), &spec, &samples, &length))
+            if (SDL_LoadWAV(path.c_str(), &format, &samples, &length))
                 sounds.push_back(samples);
             else
                 status = 1;
