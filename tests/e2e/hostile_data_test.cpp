@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/data_files.h"
+#include "tests/graphics/graphics_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -98,26 +99,10 @@ std::vector<uint8_t> Contents(const fs::path& file) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
-// A BMP of a 40-byte header, a full palette and the given pixel bytes.
+// A picture of the given size and encoding with a full palette and the given pixel bytes.
 std::vector<uint8_t> Bmp(int32_t width, int32_t height, uint16_t bits, uint32_t compression,
                          const std::vector<uint8_t>& pixels) {
-    uint32_t offset = 54 + (bits == 8 ? 1024 : 0);
-    std::vector<uint8_t> file(offset, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, uint32_t(offset + pixels.size()));
-    put32(10, offset);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    file[26] = 1;
-    file[28] = uint8_t(bits);
-    put32(30, compression);
-    file.insert(file.end(), pixels.begin(), pixels.end());
-    return file;
+    return gfxtest::BmpBuilder{width, height, bits, compression, {}, pixels}.Build();
 }
 
 // A RIFF WAVE file of 8-bit mono PCM at the given rate, `bytes` samples of a slow wave.
@@ -183,11 +168,8 @@ std::vector<HostileCase> Cases() {
          RLIM_INFINITY, false, PictureLine(picture, "the file cannot be opened", 12), 2048,
          nullptr},
         {"60-byte RLE8 picture declaring 8192x8192", replace_picture([](const fs::path& p) {
-             std::vector<uint8_t> file = Bmp(8192, 8192, 8, 1, {0, 1});
-             file.erase(file.begin() + 54, file.begin() + 54 + 1024);  // no palette
-             file[10] = 54;
-             file[11] = 0;
-             Put(p, file);
+             Put(p,
+                 gfxtest::BmpBuilder{8192, 8192, 8, 1, {}, {0, 1}, /*full_palette=*/false}.Build());
          }),
          kStartUp, RLIM_INFINITY, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
         {"8-bit picture with compression 2", replace_picture([](const fs::path& p) {
