@@ -16,20 +16,16 @@ namespace {
 constexpr const char* kStoredFolder = "/kvim3";
 
 void Status(const std::string& text) {
-    EM_ASM(
-        {
-            if (Module.onStatus) Module.onStatus(UTF8ToString($0));
-        },
-        text.c_str());
+    // clang-format off
+    EM_ASM({ if (Module.onStatus) Module.onStatus(UTF8ToString($0)); }, text.c_str());
+    // clang-format on
 }
 
 int Fail(const std::string& text) {
     std::fprintf(stderr, "kvim3: %s\n", text.c_str());
-    EM_ASM(
-        {
-            if (Module.onFailure) Module.onFailure(UTF8ToString($0));
-        },
-        text.c_str());
+    // clang-format off
+    EM_ASM({ if (Module.onFailure) Module.onFailure(UTF8ToString($0)); }, text.c_str());
+    // clang-format on
     return 1;
 }
 }  // namespace
@@ -57,10 +53,8 @@ int main() {
     if (!platform::StartWebPlatform(error)) return Fail(error);
     int status = RunProgram();
     platform::StopWebPlatform();
-    EM_ASM(
-        {
-            if (Module.onEnded) Module.onEnded($0);
-        },
-        status);
+    // clang-format off
+    EM_ASM({ if (Module.onEnded) Module.onEnded($0); }, status);
+    // clang-format on
     return status;
 }

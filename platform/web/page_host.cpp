@@ -8,11 +8,9 @@ void PageHost::Present(const void* pixels, int pitch_bytes, int width, int heigh
                        PixelLayout layout) {
     shown_.Present(pixels, pitch_bytes, width, height, layout);
     ++presented_;
-    EM_ASM(
-        {
-            if (Module.onFrame) Module.onFrame($0, performance.now());
-        },
-        presented_);
+    // clang-format off
+    EM_ASM({ if (Module.onFrame) Module.onFrame($0, performance.now()); }, presented_);
+    // clang-format on
 }
 
 }  // namespace platform
