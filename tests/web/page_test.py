@@ -1,16 +1,21 @@
 #!/usr/bin/python3
 """The web edition in a real headless Chromium, served from a local server: the menu, a game
 started with Space and played to its result, the score written with Enter and found again
-after a reload, and the two ways to end the game (F10, the page's End button).
+after a reload, the two ways to end the game (F10, the page's End button), and a scripted game
+replayed in the page giving the desktop harness's trace row by row.
 
-Usage: page_test.py SITE_FOLDER   (the folder the web build lays the page out in)
+Usage: page_test.py SITE_FOLDER NATIVE_BUILD
+  SITE_FOLDER   the folder the web build lays the page out in
+  NATIVE_BUILD  the desktop build holding tools/replay/kvim3-replay and data/
 Prints FIGURE lines: the time from opening the page to its first frame, the frames shown per
 second while playing, and how long the first and a later visit took to have their data.
 """
 import functools
 import http.server
 import io
+import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -25,6 +30,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 SITE = None
+NATIVE_BUILD = None
+REPLAY_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'replay_game.txt')
 WIDTH, HEIGHT = 640, 480
 MAGENTA = (255, 0, 255)          # the menu's and the result's titles
 CROSSHAIR_RED = (255, 57, 49)    # the crosshair's ring (0xFF3B30 shown at 5-6-5)
@@ -242,9 +249,51 @@ class PageTest(unittest.TestCase):
         self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
                          'no error in the console')
 
+    def test_replay_in_the_page_gives_the_desktop_trace(self):
+        replay = os.path.join(NATIVE_BUILD, 'tools', 'replay', 'kvim3-replay')
+        self.assertTrue(os.access(replay, os.X_OK),
+                        replay + ' is missing: build the plain preset first (./test.sh does)')
+        work = tempfile.mkdtemp(prefix='kvim3-replay-')
+        try:
+            shutil.copytree(os.path.join(NATIVE_BUILD, 'data'), os.path.join(work, 'data'))
+            trace = os.path.join(work, 'trace.csv')
+            run = subprocess.run([replay, '--dir', os.path.join(work, 'data'), '--script',
+                                  REPLAY_SCRIPT, '--trace', trace],
+                                 capture_output=True, text=True, timeout=300)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            with open(trace) as f:
+                desktop = f.read().splitlines()
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+        self.browser.get(self.url + 'replay.html')
+        wait_for('the replay page', lambda: self.js(
+            'return !document.getElementById("run").disabled'), 120)
+        with open(REPLAY_SCRIPT) as f:
+            self.js('document.getElementById("script").value = arguments[0]', f.read())
+        self.browser.find_element(By.ID, 'run').click()
+        status = wait_for('the replay to end', lambda: self.js(
+            'return Module.replayStatus === null ? null : [Module.replayStatus]'), 300)[0]
+        self.assertEqual(status, 0)
+        page = self.js("return Module.FS.readFile('/replay/trace.csv', {encoding: 'utf8'})")
+        page = page.splitlines()
+
+        # The game reached its result with a score, so the rows cover a whole game.
+        header = desktop[0].split(',')
+        last = dict(zip(header, desktop[-1].split(',')))
+        self.assertEqual(last['gameover'], '1')
+        self.assertGreater(int(last['score']), 0)
+        for row, (mine, theirs) in enumerate(zip(page, desktop)):
+            self.assertEqual(mine, theirs, 'trace row %d: page, desktop' % row)
+        self.assertEqual(len(page), len(desktop), 'rows in the page\'s and the desktop\'s trace')
+        self.collect_console()
+        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
+                         'no error in the console')
+
 
 if __name__ == '__main__':
-    if len(sys.argv) < 2:
-        sys.exit('usage: page_test.py SITE_FOLDER')
+    if len(sys.argv) < 3:
+        sys.exit('usage: page_test.py SITE_FOLDER NATIVE_BUILD')
+    NATIVE_BUILD = sys.argv.pop(2)
     SITE = sys.argv.pop(1)
     unittest.main(verbosity=2)
