@@ -49,6 +49,14 @@ auto Below(Crest crest, float bottom) {
                       [crest, bottom](float x, float y) { return y >= crest(x) && y < bottom; });
 }
 
+// A terrace of ground, from its crest down to the crest of the one in front, which covers
+// the rest: textured ground is slow to paint, so none is painted only to be painted over.
+auto Between(Crest crest, Crest front) {
+    return MakeRegion(
+        Box{0, crest.base - crest.amplitude * 2, kWidth, front.base + front.amplitude * 2},
+        [crest, front](float x, float y) { return y >= crest(x) && y < front(x); });
+}
+
 // Vertical gradient with a grainy texture whose grain grows toward the viewer.
 auto Ground(Color top, Color bottom, float y0, float y1, float grain, uint32_t seed) {
     return [=](float x, float y) {
@@ -244,8 +252,9 @@ IndexedImage MakeBackground() {
     }
 
     // Band 0: the far hills, hazy and fine-grained, with a village and a windmill.
-    const Crest far_a(58, 9, 60, 11), far_b(92, 11, 45, 12);
-    c.Fill(Below(far_a, 480), Ground(Hex(0xB3D3A8), Hex(0x9CC78A), 50, 150, 3.0f, 13));
+    const Crest far_a(58, 9, 60, 11), far_b(92, 11, 45, 12), middle(150, 6, 110, 31),
+        near(300, 5, 150, 51);
+    c.Fill(Between(far_a, far_b), Ground(Hex(0xB3D3A8), Hex(0x9CC78A), 50, 150, 3.0f, 13));
     for (int i = 0; i < 26; ++i) {
         const float x = static_cast<float>(rng.Range(0, kWidth));
         Tree(c, x, far_a(x) + static_cast<float>(rng.Range(4, 24)),
@@ -255,7 +264,7 @@ IndexedImage MakeBackground() {
     House(c, 464, 84, 6, Hex(0xB8704F));
     House(c, 476, 81, 7, Hex(0xC2604A));
     Windmill(c, 150, 76, 22);
-    c.Fill(Below(far_b, 480), [](float x, float y) {
+    c.Fill(Between(far_b, middle), [](float x, float y) {
         // Patchwork of fields: a few tints picked by a coarse noise.
         const double patch = ValueNoise(x / 38.0 + y / 90.0, y / 11.0, 21);
         Color base = Mix(Hex(0xA3CF86), Hex(0x8EC170), std::clamp((y - 80) / 70.0f, 0.0f, 1.0f));
@@ -265,7 +274,7 @@ IndexedImage MakeBackground() {
             base = Mix(base, Hex(0x6FA95A), 0.5f);
         return Shade(base, 0.94f + 0.1f * static_cast<float>(ValueNoise(x / 2.0, y / 1.5, 22)));
     });
-    PaintRoad(c, Below(far_b, 480), 92, 150);
+    PaintRoad(c, Between(far_b, middle), 92, 150);
     for (int i = 0; i < 34; ++i) {
         const float x = static_cast<float>(rng.Range(0, kWidth));
         const float y = far_b(x) + static_cast<float>(rng.Range(6, 58));
@@ -277,8 +286,7 @@ IndexedImage MakeBackground() {
     }
 
     // Band 1: the middle meadow with a barn, fields and hedges.
-    const Crest middle(150, 6, 110, 31);
-    const auto middle_band = Below(middle, 480);
+    const auto middle_band = Between(middle, near);
     c.Fill(middle_band, Ground(Hex(0x86C95C), Hex(0x63AE3E), 145, 300, 5.0f, 32));
     c.Fill(Clip(Polygon{{{40, 196}, {210, 184}, {250, 238}, {20, 252}}}, middle_band),
            [](float, float y) {
@@ -311,7 +319,6 @@ IndexedImage MakeBackground() {
     }
 
     // Band 2: the near slope, coarse grass, flowers, rocks and a fence.
-    const Crest near(300, 5, 150, 51);
     const auto near_band = Below(near, 480);
     c.Fill(near_band, Ground(Hex(0x6CC048), Hex(0x3E8F2B), 295, 450, 9.0f, 52));
     PaintRoad(c, near_band, 300, 450);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace assetgen {
@@ -135,51 +136,67 @@ void Accompaniment(const Plan& plan, const std::vector<int>& chords, int first_b
     }
 }
 
+// One note of `voice` at full velocity, from its start to the end of its release.
+std::vector<float> RenderNote(const Voice& voice, int midi, double held, double rate) {
+    EnvelopeRamp envelope(voice.envelope, held, rate);
+    Oscillator osc(voice.wave, rate), lfo(Wave::Sine, rate);
+    Filter filter(rate);
+    const double hz = MidiToHz(midi);
+    std::vector<float> out(envelope.Length());
+    for (size_t i = 0; i < out.size(); ++i) {
+        double f = hz;
+        if (voice.vibrato > 0) {
+            const double t = i / rate;
+            const double vib =
+                voice.vibrato * std::min(1.0, std::max(0.0, t - 0.12) * 4.0) * lfo.Next(5.5);
+            f *= 1.0 + vib * 0.0578;  // semitones to a frequency ratio, close enough for small depths
+        }
+        out[i] = filter.Next(osc.Next(f), voice.cutoff, 0.8).low * envelope.Next();
+    }
+    return out;
+}
+
 // `dry` is scratch space as long as the piece.
 void RenderNotes(const std::vector<Note>& notes, const Voice& voice, double seconds_per_beat,
                  double rate, std::vector<float>& dry, std::vector<float>& left,
                  std::vector<float>& right) {
     const size_t end = left.size();
     std::fill(dry.begin(), dry.end(), 0.0f);
+    // Tunes repeat, and a note starts afresh each time: each distinct pitch and length is
+    // synthesised once, then added in wherever it sounds.
+    std::map<std::pair<int, double>, std::vector<float>> made;
     for (const Note& note : notes) {
         const size_t start = static_cast<size_t>(note.beat * seconds_per_beat * rate);
         const double room = (end - start) / rate;  // every sound ends before the loop does
         const double held =
             std::min(note.length * seconds_per_beat, room - voice.envelope.release - 0.01);
         if (held <= 0) continue;
-        const double length = EnvelopeLength(voice.envelope, held);
-        Oscillator osc(voice.wave, rate), lfo(Wave::Sine, rate);
-        Filter filter(rate);
-        const double hz = MidiToHz(note.midi);
-        for (size_t i = 0; i < static_cast<size_t>(length * rate) && start + i < end; ++i) {
-            const double t = i / rate;
-            double f = hz;
-            if (voice.vibrato > 0) {
-                const double vib =
-                    voice.vibrato * std::min(1.0, std::max(0.0, t - 0.12) * 4.0) * lfo.Next(5.5);
-                f *= 1.0 +
-                     vib * 0.0578;  // semitones to a frequency ratio, close enough for small depths
-            }
-            const float s = osc.Next(f);
-            dry[start + i] += filter.Next(s, voice.cutoff, 0.8).low *
-                              Envelope(voice.envelope, t, held) * note.velocity;
-        }
+        auto [found, fresh] = made.try_emplace({note.midi, held});
+        if (fresh) found->second = RenderNote(voice, note.midi, held, rate);
+        const std::vector<float>& sound = found->second;
+        const size_t count = std::min(sound.size(), end - start);
+        float* out = dry.data() + start;
+        for (size_t i = 0; i < count; ++i) out[i] += sound[i] * note.velocity;
     }
     // Constant-power pan, and an echo that bounces to the other side.
     const float angle = (voice.pan + 1.0f) * 0.785398f;
     const float gl = std::cos(angle) * voice.gain, gr = std::sin(angle) * voice.gain;
     const size_t delay = static_cast<size_t>(0.75 * seconds_per_beat * rate);
     const size_t quiet = static_cast<size_t>(0.6 * rate);  // the echo dies out before the end
-    std::vector<float> echo(delay, 0.0f);                  // the last `delay` echo samples
     for (size_t i = 0; i < end; ++i) {
-        float e = 0;
-        if (voice.echo > 0 && i >= delay) {
-            float& slot = echo[i % delay];
-            slot = dry[i - delay] + slot * 0.35f;
-            e = slot * voice.echo * (i + quiet > end ? static_cast<float>(end - i) / quiet : 1.0f);
-        }
-        left[i] += dry[i] * gl + e * gr;
-        right[i] += dry[i] * gr + e * gl;
+        left[i] += dry[i] * gl;
+        right[i] += dry[i] * gr;
+    }
+    if (voice.echo <= 0) return;
+    std::vector<float> echo(delay, 0.0f);  // the last `delay` echo samples, a ring
+    size_t slot = 0;
+    for (size_t i = delay; i < end; ++i) {
+        echo[slot] = dry[i - delay] + echo[slot] * 0.35f;
+        const float e =
+            echo[slot] * voice.echo * (i + quiet > end ? static_cast<float>(end - i) / quiet : 1.0f);
+        left[i] += e * gr;
+        right[i] += e * gl;
+        if (++slot == delay) slot = 0;
     }
 }
 

@@ -7,105 +7,69 @@
 namespace assetgen {
 
 namespace {
-// Smooths a step in a wave at phase 0 (polyBLEP).
-double Blep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-// Sine by table: a sine per sample is most of the synthesis time otherwise.
-constexpr int kSineSize = 4096;
-const std::array<float, kSineSize + 1>& SineTable() {
-    static const std::array<float, kSineSize + 1> table = [] {
-        std::array<float, kSineSize + 1> t{};
-        for (int i = 0; i <= kSineSize; ++i)
-            t[i] = static_cast<float>(std::sin(kTau * i / kSineSize));
-        return t;
-    }();
-    return table;
-}
-
-double TableSine(double phase) {
-    const double x = phase * kSineSize;
-    const int i = static_cast<int>(x);
-    const double f = x - i;
-    const auto& t = SineTable();
-    return t[i] + (t[i + 1] - t[i]) * f;
+// tanh by a rational function (Lambert's continued fraction), within 1e-6 of it for |x| <= 3,
+// the drives used here; a third of the time of std::tanh, and the loop vectorises.
+float Tanh(float x) {
+    const float x2 = x * x;
+    return x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2))) /
+           (135135.0f + x2 * (62370.0f + x2 * (3150.0f + x2 * 28.0f)));
 }
 
 }  // namespace
 
-float Oscillator::Next(double frequency) {
-    const double dt = std::clamp(frequency / rate_, 0.0, 0.5);
-    const double p = phase_;
-    double v = 0;
-    switch (wave_) {
-    case Wave::Sine: v = TableSine(p); break;
-    case Wave::Saw: v = 2.0 * p - 1.0 - Blep(p, dt); break;
-    case Wave::Square:
-    case Wave::Pulse: {
-        const double duty = wave_ == Wave::Square ? 0.5 : 0.25;
-        const double q = p + 1.0 - duty;
-        v = (p < duty ? 1.0 : -1.0) + Blep(p, dt) - Blep(q >= 1.0 ? q - 1.0 : q, dt);
-        if (wave_ == Wave::Pulse) v += 0.5;  // centre the narrow pulse
-        break;
+const std::array<float, Oscillator::kSineSize + 1> Oscillator::kSineTable = [] {
+    std::array<float, kSineSize + 1> t{};
+    for (int i = 0; i <= kSineSize; ++i) t[i] = static_cast<float>(std::sin(kTau * i / kSineSize));
+    return t;
+}();
+
+EnvelopeRamp::EnvelopeRamp(const Adsr& e, double held, double rate) {
+    // Attack up to 1, decay down to the sustain level, held there; a release cut short at
+    // any point falls from the level reached.
+    const Corner shape[] = {{0, 0}, {e.attack, 1}, {e.attack + e.decay, e.sustain}};
+    double held_level = e.sustain;
+    for (size_t k = 0; k < std::size(shape); ++k) {
+        if (shape[k].at >= held) {
+            const Corner& before = shape[k - 1];
+            held_level = before.level + (shape[k].level - before.level) * (held - before.at) /
+                                            (shape[k].at - before.at);
+            break;
+        }
+        corners_.push_back({shape[k].at * rate, shape[k].level});
     }
-    case Wave::Triangle:
-        v = 4.0 * std::abs(p - 0.5) - 1.0;  // no jumps, so little aliasing
-        break;
-    }
-    phase_ += dt;
-    if (phase_ >= 1.0) phase_ -= 1.0;
-    return static_cast<float>(v);
+    corners_.push_back({held * rate, held_level});
+    corners_.push_back({(held + e.release) * rate, 0});
 }
 
-float Envelope(const Adsr& e, double t, double held) {
-    auto level_at = [&](double s) {
-        if (s < e.attack) return s / e.attack;
-        s -= e.attack;
-        if (s < e.decay) return 1.0 - (1.0 - e.sustain) * (s / e.decay);
-        return e.sustain;
-    };
-    if (t < 0) return 0;
-    if (t < held) return static_cast<float>(level_at(t));
-    const double r = t - held;
-    if (r >= e.release) return 0;
-    return static_cast<float>(level_at(held) * (1.0 - r / e.release));
+void EnvelopeRamp::Enter(size_t corner) {
+    const Corner& from = corners_[corner];
+    if (corner + 1 == corners_.size()) {
+        level_ = slope_ = 0;
+        return;
+    }
+    const Corner& to = corners_[corner + 1];
+    slope_ = (to.level - from.level) / (to.at - from.at);
+    level_ = from.level + (sample_ - from.at) * slope_;
 }
 
-double EnvelopeLength(const Adsr& e, double held) { return held + e.release; }
-
-Filter::Out Filter::Next(float in, double cutoff, double resonance) {
-    if (cutoff != cutoff_) {  // most callers hold the cutoff still: skip the sine then
-        cutoff_ = cutoff;
-        f_ = static_cast<float>(2.0 *
-                                std::sin(3.14159265358979 * std::min(cutoff, rate_ / 6.0) / rate_));
-    }
-    const float f = f_;
-    const float q = static_cast<float>(1.0 / std::max(0.5, resonance));
-    low_ += f * band_;
-    const float high = in - low_ - q * band_;
-    band_ += f * high;
-    return {low_, band_, high};
+void Filter::Tune(double cutoff, double resonance) {
+    cutoff_ = cutoff;
+    resonance_ = resonance;
+    f_ = static_cast<float>(2.0 * std::sin(3.14159265358979 * std::min(cutoff, rate_ / 6.0) / rate_));
+    q_ = static_cast<float>(1.0 / std::max(0.5, resonance));
 }
 
 double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 void AddKick(std::vector<float>& out, double rate, size_t at, float gain) {
     Oscillator body(Wave::Sine, rate);
-    const size_t n = static_cast<size_t>(0.32 * rate);
-    for (size_t i = 0; i < n && at + i < out.size(); ++i) {
+    Decay sweep(28.0, rate), fall(11.0, rate), click(300.0, rate);
+    const size_t n = std::min(static_cast<size_t>(0.32 * rate), out.size() - std::min(at, out.size()));
+    for (size_t i = 0; i < n; ++i) {
         const double t = i / rate;
-        const double f = 48.0 + 110.0 * std::exp(-t * 28.0);
-        const float env = static_cast<float>(std::exp(-t * 11.0) * std::min(1.0, t * 800.0));
-        const float click = static_cast<float>(std::exp(-t * 300.0) * 0.3);
-        out[at + i] += gain * (body.Next(f) * env + click);
+        const double f = 48.0 + 110.0 * sweep.Next();
+        const float env = static_cast<float>(fall.Next() * std::min(1.0, t * 800.0));
+        out[at + i] += gain * (body.Next(f) * env + static_cast<float>(click.Next() * 0.3));
     }
 }
 
@@ -113,13 +77,13 @@ void AddSnare(std::vector<float>& out, double rate, size_t at, float gain, uint6
     Noise noise(seed);
     Filter filter(rate);
     Oscillator tone(Wave::Triangle, rate);
-    const size_t n = static_cast<size_t>(0.22 * rate);
-    for (size_t i = 0; i < n && at + i < out.size(); ++i) {
+    Decay rattle_fall(20.0, rate), body_fall(35.0, rate);
+    const size_t n = std::min(static_cast<size_t>(0.22 * rate), out.size() - std::min(at, out.size()));
+    for (size_t i = 0; i < n; ++i) {
         const double t = i / rate;
         const auto f = filter.Next(noise.Next(), 3200.0, 0.8);
-        const float rattle = static_cast<float>(std::exp(-t * 20.0)) * (f.band + 0.4f * f.high);
-        const float body =
-            static_cast<float>(std::exp(-t * 35.0)) * tone.Next(190.0 - 30.0 * t) * 0.8f;
+        const float rattle = static_cast<float>(rattle_fall.Next()) * (f.band + 0.4f * f.high);
+        const float body = static_cast<float>(body_fall.Next()) * tone.Next(190.0 - 30.0 * t) * 0.8f;
         out[at + i] += gain * (rattle + body) * static_cast<float>(std::min(1.0, t * 1000.0));
     }
 }
@@ -149,7 +113,7 @@ void SoftClip(std::vector<float>& samples, float drive) {
     float top = 0;
     for (float s : samples) top = std::max(top, std::abs(s));
     if (top <= 0) return;
-    for (float& s : samples) s = std::tanh(s / top * drive);
+    for (float& s : samples) s = Tanh(s / top * drive);
 }
 
 }  // namespace assetgen

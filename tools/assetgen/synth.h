@@ -1,6 +1,9 @@
 #pragma once
 // Sound building blocks: band-limited oscillators, envelopes, noise, filters and drums,
 // all rendering into float buffers (-1..1) at a given sample rate.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,21 +20,103 @@ enum class Wave { Sine, Triangle, Saw, Square, Pulse };
 // their edges (polyBLEP) so high notes do not alias into hiss.
 class Oscillator {
 public:
-    Oscillator(Wave wave, double rate) : wave_(wave), rate_(rate) {}
-    float Next(double frequency);
+    Oscillator(Wave wave, double rate) : wave_(wave), period_(1.0 / rate) {}
+    // Defined here so that it inlines into the per-sample loops, keeping the phase in a register.
+    float Next(double frequency) {
+        const double dt = std::clamp(frequency * period_, 0.0, 0.5);
+        const double p = phase_;
+        double v = 0;
+        switch (wave_) {
+        case Wave::Sine: v = TableSine(p); break;
+        case Wave::Saw: v = 2.0 * p - 1.0 - Blep(p, dt); break;
+        case Wave::Square:
+        case Wave::Pulse: {
+            const double duty = wave_ == Wave::Square ? 0.5 : 0.25;
+            const double q = p + 1.0 - duty;
+            v = (p < duty ? 1.0 : -1.0) + Blep(p, dt) - Blep(q >= 1.0 ? q - 1.0 : q, dt);
+            if (wave_ == Wave::Pulse) v += 0.5;  // centre the narrow pulse
+            break;
+        }
+        case Wave::Triangle:
+            v = 4.0 * std::abs(p - 0.5) - 1.0;  // no jumps, so little aliasing
+            break;
+        }
+        phase_ += dt;
+        if (phase_ >= 1.0) phase_ -= 1.0;
+        return static_cast<float>(v);
+    }
 
 private:
+    // Smooths a step in a wave at phase 0 (polyBLEP).
+    static double Blep(double t, double dt) {
+        if (t < dt) {
+            t /= dt;
+            return t + t - t * t - 1.0;
+        }
+        if (t > 1.0 - dt) {
+            t = (t - 1.0) / dt;
+            return t * t + t + t + 1.0;
+        }
+        return 0.0;
+    }
+    // Sine by table: a sine per sample is most of the synthesis time otherwise.
+    static constexpr int kSineSize = 4096;
+    static const std::array<float, kSineSize + 1> kSineTable;
+    static double TableSine(double phase) {
+        const double x = phase * kSineSize;
+        const int i = static_cast<int>(x);
+        const double f = x - i;
+        return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * f;
+    }
+
     Wave wave_;
-    double rate_;
+    double period_;  // seconds per sample
     double phase_ = 0;
 };
 
 struct Adsr {
     double attack, decay, sustain, release;  // seconds, level 0..1
 };
-// Envelope level at time t of a note held for `held` seconds.
-float Envelope(const Adsr& e, double t, double held);
-double EnvelopeLength(const Adsr& e, double held);
+
+// The envelope of a note held for `held` seconds, sample by sample: straight lines from
+// corner to corner, so a sample costs one addition.
+class EnvelopeRamp {
+public:
+    EnvelopeRamp(const Adsr& e, double held, double rate);
+    // Samples until the release has ended.
+    std::size_t Length() const { return static_cast<std::size_t>(corners_.back().at); }
+    float Next() {
+        while (next_ < corners_.size() && sample_ >= corners_[next_].at) Enter(next_++);
+        const double level = level_;
+        level_ += slope_;
+        ++sample_;
+        return static_cast<float>(level);
+    }
+
+private:
+    struct Corner {
+        double at, level;  // sample index, level there
+    };
+    void Enter(std::size_t corner);
+
+    std::vector<Corner> corners_;
+    std::size_t next_ = 0;
+    double sample_ = 0, level_ = 0, slope_ = 0;
+};
+
+// exp(-per_second * t) sample by sample: one multiplication instead of an exp per sample.
+class Decay {
+public:
+    Decay(double per_second, double rate) : step_(std::exp(-per_second / rate)) {}
+    double Next() {
+        const double level = level_;
+        level_ *= step_;
+        return level;
+    }
+
+private:
+    double step_, level_ = 1;
+};
 
 // Deterministic white noise in -1..1.
 class Noise {
@@ -51,12 +136,21 @@ public:
     struct Out {
         float low, band, high;
     };
-    Out Next(float in, double cutoff, double resonance);
+    Out Next(float in, double cutoff, double resonance) {
+        if (cutoff != cutoff_ || resonance != resonance_) Tune(cutoff, resonance);
+        low_ += f_ * band_;
+        const float high = in - low_ - q_ * band_;
+        band_ += f_ * high;
+        return {low_, band_, high};
+    }
 
 private:
+    // Most callers hold cutoff and resonance still: the sine is taken only when they move.
+    void Tune(double cutoff, double resonance);
+
     double rate_;
-    double cutoff_ = -1;
-    float f_ = 0;
+    double cutoff_ = -1, resonance_ = -1;
+    float f_ = 0, q_ = 0;
     float low_ = 0, band_ = 0;
 };
 

@@ -32,12 +32,20 @@ std::vector<uint8_t> EncodeWav(const PcmFormat& format, const std::vector<float>
     Put(out, static_cast<uint32_t>(format.bits), 2);
     PutTag(out, "data");
     Put(out, data_size, 4);
+    // The samples are written in place, not appended byte by byte: music is millions of them.
+    const size_t header = out.size();
+    out.resize(header + data_size);
+    uint8_t* at = out.data() + header;
     for (float s : samples) {
+        // Rounded half away from zero, as lround would, without a library call per sample.
         const float v = std::clamp(s, -1.0f, 1.0f);
         if (format.bits == 8) {
-            out.push_back(static_cast<uint8_t>(std::lround(128.0f + v * 127.0f)));
+            *at++ = static_cast<uint8_t>(128.0f + v * 127.0f + 0.5f);
         } else {
-            Put(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0f))), 2);
+            const auto level = static_cast<uint16_t>(
+                static_cast<int16_t>(v * 32767.0f + (v < 0 ? -0.5f : 0.5f)));
+            *at++ = static_cast<uint8_t>(level);
+            *at++ = static_cast<uint8_t>(level >> 8);
         }
     }
     if (data_size & 1) out.push_back(0);  // chunks are even-sized
