@@ -26,11 +26,11 @@ public:
     Crest(float base, float amplitude, float scale, uint32_t seed)
         : base(base), amplitude(amplitude) {
         heights_ = std::make_shared<std::vector<float>>();
+        const FractalNoise noise(seed, 3);
         for (int i = 0; i <= kWidth * 4 + 4; ++i) {
             const double x = i / 4.0;
-            heights_->push_back(
-                base + amplitude * 2.0f *
-                           (static_cast<float>(FractalNoise(x / scale, 0.37, seed, 3)) - 0.5f));
+            heights_->push_back(base + amplitude * 2.0f *
+                                           (static_cast<float>(noise(x / scale, 0.37)) - 0.5f));
         }
     }
     float operator()(float x) const {
@@ -59,9 +59,9 @@ auto Between(Crest crest, Crest front) {
 
 // Vertical gradient with a grainy texture whose grain grows toward the viewer.
 auto Ground(Color top, Color bottom, float y0, float y1, float grain, uint32_t seed) {
-    return [=](float x, float y) {
+    return [=, noise = FractalNoise(seed, 3)](float x, float y) {
         const float t = std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f);
-        const float n = static_cast<float>(FractalNoise(x / grain, y / (grain * 0.5f), seed, 3));
+        const float n = static_cast<float>(noise(x / grain, y / (grain * 0.5f)));
         return Shade(Mix(top, bottom, t), 0.9f + 0.2f * n);
     };
 }
@@ -157,9 +157,10 @@ void Mushroom(Canvas& c, float x, float y, float s) {
 }
 
 void Molehill(Canvas& c, float x, float y, float w) {
+    const ValueNoise noise(77);
     c.Fill(Clip(Ellipse{x, y, w, w * 0.55f}, Rect{x - w, y - w, x + w, y}),
            [&](float px, float py) {
-               const float n = static_cast<float>(ValueNoise(px * 0.7, py * 0.7, 77));
+               const float n = static_cast<float>(noise(px * 0.7, py * 0.7));
                return Shade(Mix(Hex(0xA0703F), Hex(0x6E4726), (py - (y - w * 0.55f)) / (w * 0.55f)),
                             0.85f + 0.3f * n);
            });
@@ -264,15 +265,16 @@ IndexedImage MakeBackground() {
     House(c, 464, 84, 6, Hex(0xB8704F));
     House(c, 476, 81, 7, Hex(0xC2604A));
     Windmill(c, 150, 76, 22);
-    c.Fill(Between(far_b, middle), [](float x, float y) {
+    c.Fill(Between(far_b, middle), [patches = ValueNoise(21), grain = ValueNoise(22)](float x,
+                                                                                      float y) {
         // Patchwork of fields: a few tints picked by a coarse noise.
-        const double patch = ValueNoise(x / 38.0 + y / 90.0, y / 11.0, 21);
+        const double patch = patches(x / 38.0 + y / 90.0, y / 11.0);
         Color base = Mix(Hex(0xA3CF86), Hex(0x8EC170), std::clamp((y - 80) / 70.0f, 0.0f, 1.0f));
         if (patch > 0.68)
             base = Mix(base, Hex(0xD9D48A), 0.6f);
         else if (patch < 0.3)
             base = Mix(base, Hex(0x6FA95A), 0.5f);
-        return Shade(base, 0.94f + 0.1f * static_cast<float>(ValueNoise(x / 2.0, y / 1.5, 22)));
+        return Shade(base, 0.94f + 0.1f * static_cast<float>(grain(x / 2.0, y / 1.5)));
     });
     PaintRoad(c, Between(far_b, middle), 92, 150);
     for (int i = 0; i < 34; ++i) {
@@ -297,10 +299,11 @@ IndexedImage MakeBackground() {
                return static_cast<int>(y / 5.0f) % 2 ? Hex(0x9A7048) : Hex(0x7E5A38);
            });
     PaintRoad(c, middle_band, 150, 300);
+    const ValueNoise hedge(9);
     for (float y : {178.0f, 276.0f}) {
         for (float x = 0; x < kWidth; x += 5) {
             if (std::abs(x - (y < 200 ? 375 : 345)) < 24) continue;
-            const float bump = static_cast<float>(ValueNoise(x / 9.0, y, 9)) * 3.0f;
+            const float bump = static_cast<float>(hedge(x / 9.0, y)) * 3.0f;
             c.Fill(Circle(x, y - bump, 4.5f + bump * 0.5f), Hex(0x3C7A2E));
             c.Fill(Circle(x - 1, y - bump - 1.5f, 2.5f), Hex(0x5C9E42));
         }

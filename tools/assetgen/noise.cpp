@@ -20,21 +20,37 @@ double LatticeValue(int x, int y, uint32_t seed) {
 
 }  // namespace
 
-double ValueNoise(double x, double y, uint32_t seed) {
+double ValueNoise::operator()(double x, double y) const {
     const double fx = std::floor(x), fy = std::floor(y);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    if (iy != cell_y_ || ix != cell_x_) {
+        if (iy == cell_y_ && ix == cell_x_ + 1) {  // the next cell: its left corners are known
+            corner_[0] = corner_[1];
+            corner_[2] = corner_[3];
+        } else {
+            corner_[0] = LatticeValue(ix, iy, seed_);
+            corner_[2] = LatticeValue(ix, iy + 1, seed_);
+        }
+        corner_[1] = LatticeValue(ix + 1, iy, seed_);
+        corner_[3] = LatticeValue(ix + 1, iy + 1, seed_);
+        cell_x_ = ix;
+        cell_y_ = iy;
+    }
     auto smooth = [](double t) { return t * t * (3.0 - 2.0 * t); };
     const double tx = smooth(x - fx), ty = smooth(y - fy);
-    const double a = LatticeValue(ix, iy, seed), b = LatticeValue(ix + 1, iy, seed);
-    const double c = LatticeValue(ix, iy + 1, seed), d = LatticeValue(ix + 1, iy + 1, seed);
+    const double a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
     const double top = a + (b - a) * tx, bottom = c + (d - c) * tx;
     return top + (bottom - top) * ty;
 }
 
-double FractalNoise(double x, double y, uint32_t seed, int octaves) {
+FractalNoise::FractalNoise(uint32_t seed, int octaves) {
+    for (int i = 0; i < octaves; ++i) layers_.emplace_back(seed + static_cast<uint32_t>(i) * 101u);
+}
+
+double FractalNoise::operator()(double x, double y) const {
     double sum = 0, weight = 1, total = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += ValueNoise(x, y, seed + static_cast<uint32_t>(i) * 101u) * weight;
+    for (const ValueNoise& layer : layers_) {
+        sum += layer(x, y) * weight;
         total += weight;
         weight *= 0.5;
         x *= 2.0;

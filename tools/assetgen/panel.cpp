@@ -97,8 +97,8 @@ void Title(Canvas& c, const char* text, float x, float y, float w, float h, floa
 IndexedImage MakePanel() {
     Canvas c(704, 40, 4);
     // Brushed blue metal with a lit top edge.
-    c.Fill(Rect{0, 0, 640, 40}, [](float x, float y) {
-        const float n = static_cast<float>(ValueNoise(x / 14.0, y * 2.0, 7));
+    c.Fill(Rect{0, 0, 640, 40}, [noise = ValueNoise(7)](float x, float y) {
+        const float n = static_cast<float>(noise(x / 14.0, y * 2.0));
         return Shade(Mix(Hex(0x4A5C7E), Hex(0x28324A), y / 40.0f), 0.93f + 0.12f * n);
     });
     c.Fill(Rect{0, 0, 640, 2}, Hex(0xA8BBD8));

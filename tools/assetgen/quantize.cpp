@@ -15,30 +15,30 @@ struct Entry {
     uint32_t count;
 };
 
+// A run of the entry list, with its spread and weight kept: they are asked for at every
+// split, of every bucket.
 struct Bucket {
-    size_t begin, end;  // into the entry list
+    size_t begin, end;
+    int range = 0, channel = 0;  // the widest channel and its spread
+    uint64_t weight = 0;         // pixels covered
 };
 
-int Range(const std::vector<Entry>& e, const Bucket& b, int* channel) {
-    int best = -1;
+Bucket Measure(const std::vector<Entry>& e, size_t begin, size_t end) {
+    Bucket b{begin, end};
+    b.range = -1;
     for (int ch = 0; ch < 3; ++ch) {
         int lo = 255, hi = 0;
-        for (size_t i = b.begin; i < b.end; ++i) {
+        for (size_t i = begin; i < end; ++i) {
             lo = std::min<int>(lo, e[i].c[ch]);
             hi = std::max<int>(hi, e[i].c[ch]);
         }
-        if (hi - lo > best) {
-            best = hi - lo;
-            *channel = ch;
+        if (hi - lo > b.range) {
+            b.range = hi - lo;
+            b.channel = ch;
         }
     }
-    return best;
-}
-
-uint64_t Weight(const std::vector<Entry>& e, const Bucket& b) {
-    uint64_t w = 0;
-    for (size_t i = b.begin; i < b.end; ++i) w += e[i].count;
-    return w;
+    for (size_t i = begin; i < end; ++i) b.weight += e[i].count;
+    return b;
 }
 
 std::vector<Entry> CountColours(const RgbaImage& image) {
@@ -64,33 +64,30 @@ std::vector<Entry> CountColours(const RgbaImage& image) {
 
 std::vector<Rgb> MedianCut(std::vector<Entry>& entries, int colours) {
     std::vector<Bucket> buckets;
-    if (!entries.empty()) buckets.push_back({0, entries.size()});
+    if (!entries.empty()) buckets.push_back(Measure(entries, 0, entries.size()));
     while (static_cast<int>(buckets.size()) < colours) {
         // Split the bucket with the widest spread, favouring buckets that cover many pixels.
         double best = 0;
-        int pick = -1, pick_channel = 0;
+        int pick = -1;
         for (size_t i = 0; i < buckets.size(); ++i) {
-            if (buckets[i].end - buckets[i].begin < 2) continue;
-            int channel = 0;
-            const int range = Range(entries, buckets[i], &channel);
-            const double score =
-                range * std::sqrt(static_cast<double>(Weight(entries, buckets[i])));
-            if (range > 0 && score > best) {
+            const Bucket& b = buckets[i];
+            if (b.end - b.begin < 2) continue;
+            const double score = b.range * std::sqrt(static_cast<double>(b.weight));
+            if (b.range > 0 && score > best) {
                 best = score;
                 pick = static_cast<int>(i);
-                pick_channel = channel;
             }
         }
         if (pick < 0) break;
-        Bucket& b = buckets[pick];
+        const Bucket b = buckets[pick];
+        const int channel = b.channel;
         std::sort(entries.begin() + b.begin, entries.begin() + b.end,
                   [&](const Entry& p, const Entry& q) {
-                      if (p.c[pick_channel] != q.c[pick_channel])
-                          return p.c[pick_channel] < q.c[pick_channel];
+                      if (p.c[channel] != q.c[channel]) return p.c[channel] < q.c[channel];
                       return (p.c[0] << 16 | p.c[1] << 8 | p.c[2]) <
                              (q.c[0] << 16 | q.c[1] << 8 | q.c[2]);
                   });
-        const uint64_t half = Weight(entries, b) / 2;
+        const uint64_t half = b.weight / 2;
         uint64_t acc = 0;
         size_t split = b.begin + 1;
         for (size_t i = b.begin; i < b.end - 1; ++i) {
@@ -98,14 +95,13 @@ std::vector<Rgb> MedianCut(std::vector<Entry>& entries, int colours) {
             split = i + 1;
             if (acc >= half) break;
         }
-        const Bucket upper{split, b.end};
-        b.end = split;
-        buckets.push_back(upper);
+        buckets[pick] = Measure(entries, b.begin, split);
+        buckets.push_back(Measure(entries, split, b.end));
     }
     std::vector<Rgb> palette;
     for (const Bucket& b : buckets) {
         double sum[3] = {0, 0, 0};
-        const double w = static_cast<double>(Weight(entries, b));
+        const double w = static_cast<double>(b.weight);
         for (size_t i = b.begin; i < b.end; ++i)
             for (int ch = 0; ch < 3; ++ch) sum[ch] += entries[i].c[ch] * double(entries[i].count);
         palette.push_back(KeepVisible({static_cast<uint8_t>(std::lround(sum[0] / w)),
@@ -114,6 +110,46 @@ std::vector<Rgb> MedianCut(std::vector<Entry>& entries, int colours) {
     }
     return palette;
 }
+
+// The nearest palette colour by a weighted distance (green counts most, as the eye sees it).
+// The colours are searched in order of green outwards from the one asked for, and the search
+// stops once green alone is farther than the best found; ties go to the lower index.
+class Nearest {
+public:
+    explicit Nearest(const std::vector<Rgb>& colours) : colours_(colours) {
+        for (size_t k = 0; k < colours.size(); ++k) by_green_.push_back(static_cast<int>(k));
+        std::sort(by_green_.begin(), by_green_.end(),
+                  [&](int a, int b) { return colours[a].g < colours[b].g; });
+    }
+
+    // A palette index, 1 up (0 is the transparent black).
+    uint8_t operator()(int r, int g, int b) const {
+        const auto first = std::partition_point(by_green_.begin(), by_green_.end(),
+                                                [&](int k) { return colours_[k].g < g; });
+        const size_t middle = static_cast<size_t>(first - by_green_.begin());
+        int best = 0;
+        long best_d = -1;
+        auto visit = [&](int k) {
+            const long dr = r - colours_[k].r, dg = g - colours_[k].g, db = b - colours_[k].b;
+            if (best_d >= 0 && 4 * dg * dg > best_d) return false;  // and all beyond it
+            const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            if (best_d < 0 || d < best_d || (d == best_d && k < best)) {
+                best_d = d;
+                best = k;
+            }
+            return true;
+        };
+        for (size_t i = middle; i < by_green_.size() && visit(by_green_[i]); ++i) {
+        }
+        for (size_t i = middle; i > 0 && visit(by_green_[i - 1]); --i) {
+        }
+        return static_cast<uint8_t>(best + 1);
+    }
+
+private:
+    const std::vector<Rgb>& colours_;
+    std::vector<int> by_green_;  // palette indices, least green first
+};
 
 }  // namespace
 
@@ -129,6 +165,7 @@ IndexedImage Quantize(const RgbaImage& image, float dither) {
 
     static constexpr int kBayer[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const Nearest search(colours);
     std::unordered_map<uint32_t, uint8_t> nearest;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
@@ -136,23 +173,10 @@ IndexedImage Quantize(const RgbaImage& image, float dither) {
             const Rgb c = KeepVisible(image.At(x, y));
             const float offset = dither * ((kBayer[y & 3][x & 3] + 0.5f) / 16.0f - 0.5f);
             int v[3] = {c.r, c.g, c.b};
-            for (int& ch : v) ch = std::clamp(static_cast<int>(std::lround(ch + offset)), 0, 255);
+            for (int& ch : v) ch = std::clamp(static_cast<int>(ch + offset + 0.5f), 0, 255);
             const uint32_t key = static_cast<uint32_t>(v[0]) << 16 | v[1] << 8 | v[2];
             auto found = nearest.find(key);
-            if (found == nearest.end()) {
-                int best = 1;
-                long best_d = -1;
-                for (size_t k = 0; k < colours.size(); ++k) {
-                    const long dr = v[0] - colours[k].r, dg = v[1] - colours[k].g,
-                               db = v[2] - colours[k].b;
-                    const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-                    if (best_d < 0 || d < best_d) {
-                        best_d = d;
-                        best = static_cast<int>(k) + 1;
-                    }
-                }
-                found = nearest.emplace(key, static_cast<uint8_t>(best)).first;
-            }
+            if (found == nearest.end()) found = nearest.emplace(key, search(v[0], v[1], v[2])).first;
             out.pixels[y * image.width + x] = found->second;
         }
     }
