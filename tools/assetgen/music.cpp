@@ -156,12 +156,63 @@ std::vector<float> RenderNote(const Voice& voice, int midi, double held, double 
     return out;
 }
 
-// `dry` is scratch space as long as the piece.
+// A mono sound's place in the stereo picture: its gain on each side.
+struct Pan {
+    float left, right;
+};
+
+// The piece being mixed: frames of `channels` interleaved samples. A mono piece takes both
+// sides at once, at their mean.
+class Mixdown {
+public:
+    Mixdown(size_t frames, int channels)
+        : frames_(frames), channels_(channels), samples_(frames * channels, 0.0f) {}
+    size_t Frames() const { return frames_; }
+
+    // Adds the mono `sound` from frame `at` on; what would run past the end is left out.
+    void Add(const std::vector<float>& sound, size_t at, Pan pan) {
+        if (at >= frames_) return;
+        const size_t count = std::min(sound.size(), frames_ - at);
+        float* out = samples_.data() + at * channels_;
+        if (channels_ == 1) {
+            const float gain = 0.5f * (pan.left + pan.right);
+            for (size_t i = 0; i < count; ++i) out[i] += sound[i] * gain;
+            return;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            out[2 * i] += sound[i] * pan.left;
+            out[2 * i + 1] += sound[i] * pan.right;
+        }
+    }
+
+    // Short fades so that the piece starts and ends at silence (no click).
+    void FadeEdges(double rate, double in_seconds, double out_seconds) {
+        const size_t in = std::min(frames_, static_cast<size_t>(in_seconds * rate));
+        const size_t out = std::min(frames_, static_cast<size_t>(out_seconds * rate));
+        for (size_t i = 0; i < in; ++i)
+            for (int c = 0; c < channels_; ++c)
+                samples_[i * channels_ + c] *= static_cast<float>(i) / in;
+        for (size_t i = 0; i < out; ++i)
+            for (int c = 0; c < channels_; ++c)
+                samples_[(frames_ - 1 - i) * channels_ + c] *= static_cast<float>(i) / out;
+    }
+
+    std::vector<float> Take() { return std::move(samples_); }
+
+private:
+    size_t frames_;
+    int channels_;
+    std::vector<float> samples_;
+};
+
 void RenderNotes(const std::vector<Note>& notes, const Voice& voice, double seconds_per_beat,
-                 double rate, std::vector<float>& dry, std::vector<float>& left,
-                 std::vector<float>& right) {
-    const size_t end = left.size();
-    std::fill(dry.begin(), dry.end(), 0.0f);
+                 double rate, Mixdown& mix) {
+    const size_t end = mix.Frames();
+    // Constant-power pan.
+    const float angle = (voice.pan + 1.0f) * 0.785398f;
+    const Pan pan{std::cos(angle) * voice.gain, std::sin(angle) * voice.gain};
+    // A voice with an echo gathers its notes on a bus of its own, which feeds the echo.
+    std::vector<float> dry(voice.echo > 0 ? end : 0, 0.0f);
     // Tunes repeat, and a note starts afresh each time: each distinct pitch and length is
     // synthesised once, then added in wherever it sounds.
     std::map<std::pair<int, double>, std::vector<float>> made;
@@ -174,30 +225,22 @@ void RenderNotes(const std::vector<Note>& notes, const Voice& voice, double seco
         auto [found, fresh] = made.try_emplace({note.midi, held});
         if (fresh) found->second = RenderNote(voice, note.midi, held, rate);
         const std::vector<float>& sound = found->second;
+        mix.Add(sound, start, {pan.left * note.velocity, pan.right * note.velocity});
+        if (dry.empty()) continue;
         const size_t count = std::min(sound.size(), end - start);
-        float* out = dry.data() + start;
-        for (size_t i = 0; i < count; ++i) out[i] += sound[i] * note.velocity;
+        for (size_t i = 0; i < count; ++i) dry[start + i] += sound[i] * note.velocity;
     }
-    // Constant-power pan, and an echo that bounces to the other side.
-    const float angle = (voice.pan + 1.0f) * 0.785398f;
-    const float gl = std::cos(angle) * voice.gain, gr = std::sin(angle) * voice.gain;
+    if (dry.empty()) return;
+    // The echo bounces to the other side: the notes again a dotted eighth later, each repeat
+    // at 0.35 of the one before. Run in place, this comb turns the bus into the echo as it
+    // sounds `delay` frames later.
     const size_t delay = static_cast<size_t>(0.75 * seconds_per_beat * rate);
+    for (size_t i = delay; i < end; ++i) dry[i] += dry[i - delay] * 0.35f;
+    dry.resize(end - delay);
     const size_t quiet = static_cast<size_t>(0.6 * rate);  // the echo dies out before the end
-    for (size_t i = 0; i < end; ++i) {
-        left[i] += dry[i] * gl;
-        right[i] += dry[i] * gr;
-    }
-    if (voice.echo <= 0) return;
-    std::vector<float> echo(delay, 0.0f);  // the last `delay` echo samples, a ring
-    size_t slot = 0;
-    for (size_t i = delay; i < end; ++i) {
-        echo[slot] = dry[i - delay] + echo[slot] * 0.35f;
-        const float e =
-            echo[slot] * voice.echo * (i + quiet > end ? static_cast<float>(end - i) / quiet : 1.0f);
-        left[i] += e * gr;
-        right[i] += e * gl;
-        if (++slot == delay) slot = 0;
-    }
+    for (size_t i = 0; i < std::min(quiet, dry.size()); ++i)
+        dry[dry.size() - 1 - i] *= static_cast<float>(i + 1) / quiet;
+    mix.Add(dry, delay, {pan.right * voice.echo, pan.left * voice.echo});
 }
 
 }  // namespace
@@ -221,45 +264,30 @@ Sound Render(const Song& song, const Plan& plan, PcmFormat format) {
     const double rate = format.rate;
     const double spb = 60.0 / song.bpm;
     const size_t frames = static_cast<size_t>(std::llround(song.bars * kBeatsPerBar * spb * rate));
-    std::vector<float> left(frames, 0.0f), right(frames, 0.0f), bus(frames);
-    RenderNotes(song.melody, plan.lead, spb, rate, bus, left, right);
-    RenderNotes(song.bass, plan.bass_voice, spb, rate, bus, left, right);
-    RenderNotes(song.chords, plan.chord_voice, spb, rate, bus, left, right);
+    Mixdown mix(frames, format.channels);
+    RenderNotes(song.melody, plan.lead, spb, rate, mix);
+    RenderNotes(song.bass, plan.bass_voice, spb, rate, mix);
+    RenderNotes(song.chords, plan.chord_voice, spb, rate, mix);
 
-    // Drums on one bus in the middle, then the hi-hats on another, a little to the right.
+    // Drums in the middle, then the hi-hats a little to the right. Every kick is the same,
+    // so it is made once; each snare and hi-hat has noise of its own.
+    const std::vector<float> kick = Kick(rate);
     uint64_t seed = plan.seed;
-    for (bool hats : {false, true}) {
-        std::fill(bus.begin(), bus.end(), 0.0f);
-        for (const DrumHit& hit : song.drums) {
-            const size_t at = static_cast<size_t>(hit.beat * spb * rate);
-            if (!hats && hit.drum == Drum::Kick) AddKick(bus, rate, at, 0.9f * hit.velocity);
-            if (!hats && hit.drum == Drum::Snare)
-                AddSnare(bus, rate, at, 0.5f * hit.velocity, ++seed);
-            if (hats && hit.drum == Drum::HiHat)
-                AddHiHat(bus, rate, at, 0.22f * hit.velocity, false, ++seed);
-            if (hats && hit.drum == Drum::OpenHiHat)
-                AddHiHat(bus, rate, at, 0.2f * hit.velocity, true, ++seed);
-        }
-        const float gl = hats ? 0.8f : 1.0f, gr = hats ? 1.1f : 1.0f;
-        for (size_t i = 0; i < frames; ++i) {
-            left[i] += bus[i] * gl;
-            right[i] += bus[i] * gr;
-        }
+    for (const DrumHit& hit : song.drums) {
+        const size_t at = static_cast<size_t>(hit.beat * spb * rate);
+        const float v = hit.velocity;
+        if (hit.drum == Drum::Kick) mix.Add(kick, at, {0.9f * v, 0.9f * v});
+        if (hit.drum == Drum::Snare) mix.Add(Snare(rate, ++seed), at, {0.5f * v, 0.5f * v});
     }
-    FadeEdges(left, rate, 0.003, 0.012);
-    FadeEdges(right, rate, 0.003, 0.012);
-
-    std::vector<float> out;
-    if (format.channels == 2) {
-        out.resize(frames * 2);
-        for (size_t i = 0; i < frames; ++i) {
-            out[2 * i] = left[i];
-            out[2 * i + 1] = right[i];
-        }
-    } else {
-        out.resize(frames);
-        for (size_t i = 0; i < frames; ++i) out[i] = 0.5f * (left[i] + right[i]);
+    for (const DrumHit& hit : song.drums) {
+        const size_t at = static_cast<size_t>(hit.beat * spb * rate);
+        const bool open = hit.drum == Drum::OpenHiHat;
+        if (hit.drum != Drum::HiHat && !open) continue;
+        const float level = (open ? 0.2f : 0.22f) * hit.velocity;
+        mix.Add(HiHat(rate, open, ++seed), at, {0.8f * level, 1.1f * level});
     }
+    mix.FadeEdges(rate, 0.003, 0.012);
+    std::vector<float> out = mix.Take();
     SoftClip(out, 2.0f);
     return {format, std::move(out)};
 }

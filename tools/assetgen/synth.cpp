@@ -61,45 +61,50 @@ void Filter::Tune(double cutoff, double resonance) {
 
 double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-void AddKick(std::vector<float>& out, double rate, size_t at, float gain) {
+std::vector<float> Kick(double rate) {
     Oscillator body(Wave::Sine, rate);
     Decay sweep(28.0, rate), fall(11.0, rate), click(300.0, rate);
-    const size_t n = std::min(static_cast<size_t>(0.32 * rate), out.size() - std::min(at, out.size()));
-    for (size_t i = 0; i < n; ++i) {
-        const double t = i / rate;
+    const double period = 1.0 / rate;  // a product per sample, not a quotient
+    std::vector<float> out(static_cast<size_t>(0.32 * rate));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = i * period;
         const double f = 48.0 + 110.0 * sweep.Next();
         const float env = static_cast<float>(fall.Next() * std::min(1.0, t * 800.0));
-        out[at + i] += gain * (body.Next(f) * env + static_cast<float>(click.Next() * 0.3));
+        out[i] = body.Next(f) * env + static_cast<float>(click.Next() * 0.3);
     }
+    return out;
 }
 
-void AddSnare(std::vector<float>& out, double rate, size_t at, float gain, uint64_t seed) {
+std::vector<float> Snare(double rate, uint64_t seed) {
     Noise noise(seed);
     Filter filter(rate);
     Oscillator tone(Wave::Triangle, rate);
     Decay rattle_fall(20.0, rate), body_fall(35.0, rate);
-    const size_t n = std::min(static_cast<size_t>(0.22 * rate), out.size() - std::min(at, out.size()));
-    for (size_t i = 0; i < n; ++i) {
-        const double t = i / rate;
+    const double period = 1.0 / rate;  // a product per sample, not a quotient
+    std::vector<float> out(static_cast<size_t>(0.22 * rate));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = i * period;
         const auto f = filter.Next(noise.Next(), 3200.0, 0.8);
         const float rattle = static_cast<float>(rattle_fall.Next()) * (f.band + 0.4f * f.high);
         const float body = static_cast<float>(body_fall.Next()) * tone.Next(190.0 - 30.0 * t) * 0.8f;
-        out[at + i] += gain * (rattle + body) * static_cast<float>(std::min(1.0, t * 1000.0));
+        out[i] = (rattle + body) * static_cast<float>(std::min(1.0, t * 1000.0));
     }
+    return out;
 }
 
-void AddHiHat(std::vector<float>& out, double rate, size_t at, float gain, bool open,
-              uint64_t seed) {
+std::vector<float> HiHat(double rate, bool open, uint64_t seed) {
     Noise noise(seed);
     Filter filter(rate);
     const float fall = static_cast<float>(std::exp(-(open ? 14.0 : 60.0) / rate));
-    const size_t n = static_cast<size_t>((open ? 0.3 : 0.08) * rate);
-    float level = gain;
-    for (size_t i = 0; i < n && at + i < out.size(); ++i) {
+    const double period = 1.0 / rate;  // a product per sample, not a quotient
+    std::vector<float> out(static_cast<size_t>((open ? 0.3 : 0.08) * rate));
+    float level = 1.0f;
+    for (size_t i = 0; i < out.size(); ++i) {
         const auto f = filter.Next(noise.Next(), 7000.0, 0.7);
-        out[at + i] += level * f.high * static_cast<float>(std::min(1.0, i / rate * 2000.0));
+        out[i] = level * f.high * static_cast<float>(std::min(1.0, i * period * 2000.0));
         level *= fall;
     }
+    return out;
 }
 
 void FadeEdges(std::vector<float>& mono, double rate, double in_seconds, double out_seconds) {
@@ -113,7 +118,8 @@ void SoftClip(std::vector<float>& samples, float drive) {
     float top = 0;
     for (float s : samples) top = std::max(top, std::abs(s));
     if (top <= 0) return;
-    for (float& s : samples) s = Tanh(s / top * drive);
+    const float scale = drive / top;
+    for (float& s : samples) s = Tanh(s * scale);
 }
 
 }  // namespace assetgen

@@ -156,11 +156,10 @@ private:
 
 double MidiToHz(double note);
 
-// Drum voices, added into a mono buffer from sample `at` on.
-void AddKick(std::vector<float>& out, double rate, std::size_t at, float gain);
-void AddSnare(std::vector<float>& out, double rate, std::size_t at, float gain, uint64_t seed);
-void AddHiHat(std::vector<float>& out, double rate, std::size_t at, float gain, bool open,
-              uint64_t seed);
+// Drum voices at full level, mono, each as long as it rings.
+std::vector<float> Kick(double rate);
+std::vector<float> Snare(double rate, uint64_t seed);
+std::vector<float> HiHat(double rate, bool open, uint64_t seed);
 
 // Short fades so a sound starts and ends at silence (no click).
 void FadeEdges(std::vector<float>& mono, double rate, double in_seconds, double out_seconds);

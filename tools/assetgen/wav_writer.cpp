@@ -42,8 +42,8 @@ std::vector<uint8_t> EncodeWav(const PcmFormat& format, const std::vector<float>
         if (format.bits == 8) {
             *at++ = static_cast<uint8_t>(128.0f + v * 127.0f + 0.5f);
         } else {
-            const auto level = static_cast<uint16_t>(
-                static_cast<int16_t>(v * 32767.0f + (v < 0 ? -0.5f : 0.5f)));
+            const auto level =
+                static_cast<uint16_t>(static_cast<int16_t>(v * 32767.0f + std::copysign(0.5f, v)));
             *at++ = static_cast<uint8_t>(level);
             *at++ = static_cast<uint8_t>(level >> 8);
         }
