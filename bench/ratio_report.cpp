@@ -7,6 +7,7 @@ namespace bench {
 namespace {
 constexpr const char kOurs[] = "/ours";
 constexpr const char kPeakMb[] = "peak_mb";
+constexpr const char kFigure[] = "figure/";
 }  // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -42,6 +43,11 @@ void RatioReporter::PrintSummary() const {
         if (peak == peak_mb_.end()) continue;
         std::printf("FIGURE %s_ms %.1f\n", pair.c_str(), ours * 1000.0);
         std::printf("FIGURE %s_peak_mb %.1f\n", pair.c_str(), peak->second);
+    }
+    for (const auto& [name, seconds] : median_seconds_) {
+        if (name.starts_with(kFigure))
+            std::printf("FIGURE %s_ms %.1f\n", name.substr(sizeof kFigure - 1).c_str(),
+                        seconds * 1000.0);
     }
     auto play = median_seconds_.find("play_frame");
     auto set = median_seconds_.find("memset_frame");

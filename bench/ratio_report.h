@@ -4,6 +4,7 @@
 //   FLOOR play_frame <play frame / (memset + memcpy of one frame)>
 //   FIGURE <pair>_ms <ours in ms>, FIGURE <pair>_peak_mb <ours' peak resident MB>
 //                                             (for whole-program pairs: counter peak_mb)
+//   FIGURE <name>_ms <median in ms>            (for a benchmark of ours alone, "figure/<name>")
 #include <benchmark/benchmark.h>
 
 #include <map>
