@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web edition in a real headless Chromium, served from a local server: the menu, a game
 started with Space and played to its result, the score written with Enter and found again
-after a reload, the two ways to end the game (F10, the page's End button), and a scripted game
-replayed in the page giving the desktop harness's trace row by row.
+after a reload, the two ways to end the game (F10, the page's End button), a frozen tab that
+comes back at the game's pace, and a scripted game replayed in the page giving the desktop
+harness's trace row by row.
 
 Usage: page_test.py SITE_FOLDER NATIVE_BUILD
   SITE_FOLDER   the folder the web build lays the page out in
@@ -245,6 +246,46 @@ class PageTest(unittest.TestCase):
             'return typeof Module !== "undefined" && Module.gameRunning === true'), 120)
         self.assertIsNone(self.ended_text())
         self.assert_menu()
+        self.collect_console()
+        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
+                         'no error in the console')
+
+    def test_a_frozen_tab_goes_on_at_its_pace_when_it_comes_back(self):
+        """A tab in the background may get no time at all (here: frozen through the DevTools
+        protocol, as a browser freezes a hidden tab); back in front, the game neither makes
+        up the lost frames in a burst nor stalls."""
+        self.open_page()
+        self.assert_menu()
+        self.point_at(320, 240)
+        ActionChains(self.browser).click().perform()
+        self.press(Keys.SPACE)
+        wait_for('the play field', lambda: self.black_share(self.picture()) < 0.3, 10)
+        self.js("""
+            window.testFrames = [];
+            var shown = Module.onFrame;
+            Module.onFrame = function (count, ms) { testFrames.push(ms); shown(count, ms); };""")
+        time.sleep(1)
+        frozen_at = self.js('return performance.now()')
+        self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': 'frozen'})
+        time.sleep(3)
+        self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': 'active'})
+        time.sleep(2.5)
+        frames = self.js("return testFrames")
+
+        back = next(t for t in frames if t > frozen_at + 2500)
+        before = [t for t in frames if t < back]
+        self.assertGreater(back - before[-1], 2500, 'no frame while the tab was frozen')
+        after = [t for t in frames if back <= t < back + 2000]
+        for start in after:
+            window = [t for t in after if start <= t < start + 500]
+            if start + 500 <= after[-1]:
+                # 60 frames a second make 30 in half a second; a burst would make many more.
+                self.assertLessEqual(len(window), 40, 'frames in the half second from %.0f ms'
+                                     % (start - back))
+        print('FIGURE web_frames_in_first_second_after_freeze %d'
+              % len([t for t in after if t < back + 1000]))
+        # Frames go on (at any pace the machine allows: a loaded machine makes fewer).
+        self.assertGreater(len(after), 20, 'frames in the two seconds after the freeze')
         self.collect_console()
         self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
                          'no error in the console')
