@@ -57,10 +57,16 @@ __attribute__((no_sanitize("address"))) bool OutsideUnchanged(const NDX_Surface&
     return true;
 }
 
+// The picture's size as the reader takes it; 0 x 0 for a file it refuses.
+struct PictureSize {
+    int64_t width = 0;
+    int64_t height = 0;
+};
+
 // Loads into a surface filled with the sentinel and checks that nothing outside the picture's
 // rectangle at (x, y) changed.
-void LoadIntoExisting(NDX_Screen& screen, const uint8_t* data, size_t size, int32_t x, int32_t y,
-                      bool usePalette, NDX_Screen* given) {
+void LoadIntoExisting(NDX_Screen& screen, const uint8_t* data, size_t size, PictureSize picture,
+                      int32_t x, int32_t y, bool usePalette, NDX_Screen* given) {
     uint32_t bits = screen.PixelFormat->BitCount;
     NDX_Surface surface;
     if (surface.Create(&screen, MemorySystem, kSurfaceWidth, kSurfaceHeight) != 0) std::abort();
@@ -68,18 +74,14 @@ void LoadIntoExisting(NDX_Screen& screen, const uint8_t* data, size_t size, int3
     surface.Fill(bits == 8 ? kSentinel : kSentinel * 0x101);
     surface.LoadBitmapFromMemory(given, MemorySystem, data, uint32_t(size), x, y, usePalette);
 
-    BmpPicture picture;
-    bool accepted = ReadBmp(data, uint32_t(size), picture) == 0;
-    int64_t right = accepted ? x + int64_t(picture.Header.biWidth) : x;
-    int64_t bottom = accepted ? y + int64_t(picture.Header.biHeight) : y;
     if (surface.Lock() != 0) std::abort();
-    if (!OutsideUnchanged(surface, bits, x, y, right, bottom))
+    if (!OutsideUnchanged(surface, bits, x, y, x + picture.width, y + picture.height))
         std::abort();  // written outside the picture
     surface.Unlock();
     surface.Palette = nullptr;
 }
 
-void LoadOnDisplay(int32_t bits, const uint8_t* data, size_t size) {
+void LoadOnDisplay(int32_t bits, const uint8_t* data, size_t size, PictureSize picture) {
     platform::ddraw::ResetDevice();
     platform::ddraw::SetLargestSurfaceBytes(kFuzzLargestSurfaceBytes);
     NDX_Screen screen;
@@ -94,16 +96,20 @@ void LoadOnDisplay(int32_t bits, const uint8_t* data, size_t size) {
                                      false);
     }
     bool matching = bits == 8;
-    LoadIntoExisting(screen, data, size, 3, 2, false, &screen);
-    LoadIntoExisting(screen, data, size, 30, 25, matching, &screen);
-    LoadIntoExisting(screen, data, size, -5, -7, matching, nullptr);
+    LoadIntoExisting(screen, data, size, picture, 3, 2, false, &screen);
+    LoadIntoExisting(screen, data, size, picture, 30, 25, matching, &screen);
+    LoadIntoExisting(screen, data, size, picture, -5, -7, matching, nullptr);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > UINT32_MAX) return 0;
-    LoadOnDisplay(16, data, size);
-    LoadOnDisplay(8, data, size);
+    PictureSize picture;
+    BmpPicture read;
+    if (ReadBmp(data, uint32_t(size), read) == 0)
+        picture = {int64_t(read.Header.biWidth), int64_t(read.Header.biHeight)};
+    LoadOnDisplay(16, data, size, picture);
+    LoadOnDisplay(8, data, size, picture);
     return 0;
 }

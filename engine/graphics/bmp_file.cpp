@@ -1,5 +1,6 @@
 #include "engine/graphics/bmp_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/graphics/ndx_surface.h"
@@ -47,13 +48,17 @@ EngineResult ReadBmp(const uint8_t* data, uint32_t size, BmpPicture& picture) {
     if (uncompressed &&
         BmpRowStride(h.biWidth, h.biBitCount) * uint64_t(h.biHeight) > picture.BitsSize)
         return SurfaceResult::NotABmp;
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint64_t at = kPaletteOffset + 4ull * i;
-        bool present = at + 3 <= size;
-        // Stored blue, green, red.
-        picture.Colours[i][0] = present ? data[at + 2] : 0;
-        picture.Colours[i][1] = present ? data[at + 1] : 0;
-        picture.Colours[i][2] = present ? data[at] : 0;
+    // The entries the file holds whole (blue, green, red; the fourth byte may be cut off);
+    // the rest are black.
+    uint64_t held = size >= kPaletteOffset + 3 ? (uint64_t(size) - kPaletteOffset - 3) / 4 + 1 : 0;
+    uint32_t present = uint32_t(std::min<uint64_t>(held, 256));
+    for (uint32_t i = 0; i < present; ++i) {
+        const uint8_t* entry = data + kPaletteOffset + 4 * i;
+        picture.Colours[i][0] = entry[2];
+        picture.Colours[i][1] = entry[1];
+        picture.Colours[i][2] = entry[0];
     }
+    for (uint32_t i = present; i < 256; ++i)
+        picture.Colours[i][0] = picture.Colours[i][1] = picture.Colours[i][2] = 0;
     return 0;
 }

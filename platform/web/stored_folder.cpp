@@ -7,15 +7,12 @@
 namespace platform {
 
 namespace {
-// Null on success, else the browser's message (malloc'd). The body is JavaScript: the C++
-// formatter would break its arrows.
+// Null on success, else the browser's message (malloc'd). The body is JavaScript, which the
+// C++ formatter would mangle.
 // clang-format off
 EM_ASYNC_JS(char*, MountAndLoad, (const char* path), {
-    const folder = UTF8ToString(path);
-    FS.mkdirTree(folder);
-    FS.mount(IDBFS, {}, folder);
-    const failure = await new Promise(done => FS.syncfs(true, done));
-    return failure ? allocateUTF8(String(failure.message || failure)) : 0;
+    const failure = await Module.loadStoredFolder(UTF8ToString(path));
+    return failure ? allocateUTF8(failure) : 0;
 });
 // clang-format on
 

@@ -1,8 +1,15 @@
-// Every file written into a folder kept in IndexedDB is written back as soon as it is closed,
-// so a score survives a reload or a closed tab. Write-backs never overlap: one asked for while
-// another runs follows it. Module.storedFolderFlushes counts the finished ones.
+// The folder kept in IndexedDB. Module.loadStoredFolder(path) mounts it and loads what
+// IndexedDB holds of it (a promise of null, or the failure). After that, every file written
+// into it is written back as soon as it is closed, so a score survives a reload or a closed
+// tab. Write-backs never overlap: one asked for while another runs follows it.
+// Module.storedFolderFlushes counts the finished ones.
+//
+// The load itself writes each file into the page's memory: a write-back started then would
+// find the files not loaded yet missing and delete them from IndexedDB, so none starts before
+// the load has ended.
 Module['storedFolderFlushes'] = 0;
 (function () {
+  var loaded = false;
   var running = false;
   var again = false;
   function writeBack() {
@@ -21,9 +28,19 @@ Module['storedFolderFlushes'] = 0;
       }
     });
   }
+  Module['loadStoredFolder'] = function (path) {
+    FS.mkdirTree(path);
+    FS.mount(IDBFS, {}, path);
+    return new Promise(function (done) {
+      FS.syncfs(true, function (failure) {
+        loaded = true;
+        done(failure ? String(failure.message || failure) : null);
+      });
+    });
+  };
   var close = FS.close;
   FS.close = function (stream) {
-    var written = (stream.flags & 3) !== 0 && stream.node && stream.node.mount &&
+    var written = loaded && (stream.flags & 3) !== 0 && stream.node && stream.node.mount &&
                   stream.node.mount.type === IDBFS;
     var result = close.apply(this, arguments);
     if (written) writeBack();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web edition in a real headless Chromium, served from a local server: the menu, a game
 started with Space and played to its result, the score written with Enter and found again
-after a reload, the two ways to end the game (F10, the page's End button), and a scripted game
+after a reload, quick reloads that keep every stored file, the two ways to end the game (F10,
+the page's End button), a frozen tab that comes back at the game's pace, and a scripted game
 replayed in the page giving the desktop harness's trace row by row.
 
 Usage: page_test.py SITE_FOLDER NATIVE_BUILD
@@ -31,7 +32,10 @@ from selenium.webdriver.common.keys import Keys
 
 SITE = None
 NATIVE_BUILD = None
-REPLAY_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'replay_game.txt')
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPLAY_SCRIPT = os.path.join(HERE, 'replay_game.txt')
+DATA_LIST = os.path.join(HERE, '..', '..', 'game', 'data_files.txt')
+STORED_FOLDER = '/kvim3'
 WIDTH, HEIGHT = 640, 480
 MAGENTA = (255, 0, 255)          # the menu's and the result's titles
 CROSSHAIR_RED = (255, 57, 49)    # the crosshair's ring (0xFF3B30 shown at 5-6-5)
@@ -135,8 +139,21 @@ class PageTest(unittest.TestCase):
 
     def stored_score(self):
         return self.js("""
-            try { return Array.from(Module.FS.readFile('/kvim3/Frags.frg')); }
-            catch (e) { return null; }""")
+            try { return Array.from(Module.FS.readFile(arguments[0] + '/Frags.frg')); }
+            catch (e) { return null; }""", STORED_FOLDER)
+
+    def stored_paths(self):
+        """The paths IndexedDB keeps for the stored folder, as the next visit will find them."""
+        return self.browser.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            var open = indexedDB.open(arguments[0]);
+            open.onerror = function () { done(null); };
+            open.onsuccess = function () {
+                var db = open.result;
+                var keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+                keys.onsuccess = function () { db.close(); done(keys.result); };
+                keys.onerror = function () { db.close(); done(null); };
+            };""", STORED_FOLDER)
 
     def ended_text(self):
         return self.js("""
@@ -245,6 +262,70 @@ class PageTest(unittest.TestCase):
             'return typeof Module !== "undefined" && Module.gameRunning === true'), 120)
         self.assertIsNone(self.ended_text())
         self.assert_menu()
+        self.collect_console()
+        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
+                         'no error in the console')
+
+    def test_quick_reloads_keep_every_stored_file(self):
+        """Loading the stored folder writes each file into the page's memory; that must not
+        count as the game writing it, or a write-back during the load deletes from IndexedDB
+        what is not loaded yet, and a later visit cannot start."""
+        with open(DATA_LIST) as f:
+            data = [line.split()[1] for line in f if line.strip() and not line.startswith('#')]
+        self.open_page()
+        wait_for('the made data written back', lambda: self.js(
+            'return Module.storedFolderFlushes') > 0, 30)
+        time.sleep(1)
+        for visit in range(3):
+            self.open_page()
+            time.sleep(0.5)
+            self.assertEqual(self.js('return Module.storedFolderFlushes'), 0,
+                             'write-backs on later visit %d, which wrote nothing' % (visit + 1))
+        stored = self.stored_paths()
+        self.assertIsNotNone(stored, 'the stored folder in IndexedDB')
+        for path in data:
+            self.assertIn(STORED_FOLDER + '/' + path, stored)
+        self.assert_menu()
+        self.collect_console()
+        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
+                         'no error in the console')
+
+    def test_a_frozen_tab_goes_on_at_its_pace_when_it_comes_back(self):
+        """A tab in the background may get no time at all (here: frozen through the DevTools
+        protocol, as a browser freezes a hidden tab); back in front, the game neither makes
+        up the lost frames in a burst nor stalls."""
+        self.open_page()
+        self.assert_menu()
+        self.point_at(320, 240)
+        ActionChains(self.browser).click().perform()
+        self.press(Keys.SPACE)
+        wait_for('the play field', lambda: self.black_share(self.picture()) < 0.3, 10)
+        self.js("""
+            window.testFrames = [];
+            var shown = Module.onFrame;
+            Module.onFrame = function (count, ms) { testFrames.push(ms); shown(count, ms); };""")
+        time.sleep(1)
+        frozen_at = self.js('return performance.now()')
+        self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': 'frozen'})
+        time.sleep(3)
+        self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': 'active'})
+        time.sleep(2.5)
+        frames = self.js("return testFrames")
+
+        back = next(t for t in frames if t > frozen_at + 2500)
+        before = [t for t in frames if t < back]
+        self.assertGreater(back - before[-1], 2500, 'no frame while the tab was frozen')
+        after = [t for t in frames if back <= t < back + 2000]
+        for start in after:
+            window = [t for t in after if start <= t < start + 500]
+            if start + 500 <= after[-1]:
+                # 60 frames a second make 30 in half a second; a burst would make many more.
+                self.assertLessEqual(len(window), 40, 'frames in the half second from %.0f ms'
+                                     % (start - back))
+        print('FIGURE web_frames_in_first_second_after_freeze %d'
+              % len([t for t in after if t < back + 1000]))
+        # Frames go on (at any pace the machine allows: a loaded machine makes fewer).
+        self.assertGreater(len(after), 20, 'frames in the two seconds after the freeze')
         self.collect_console()
         self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
                          'no error in the console')
