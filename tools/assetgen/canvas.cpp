@@ -3,7 +3,7 @@
 namespace assetgen {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 }  // namespace
 
 RgbaImage Canvas::Resolve() const {

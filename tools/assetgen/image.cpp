@@ -4,11 +4,6 @@
 
 namespace assetgen {
 
-Rgb KeepVisible(Rgb c) {
-    return {std::max(c.r, kDarkestVisible.r), std::max(c.g, kDarkestVisible.g),
-            std::max(c.b, kDarkestVisible.b)};
-}
-
 void RgbaImage::Paste(const RgbaImage& src, int x, int y) {
     for (int sy = 0; sy < src.height; ++sy) {
         for (int sx = 0; sx < src.width; ++sx) {

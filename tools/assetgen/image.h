@@ -1,5 +1,6 @@
 #pragma once
 // The finished pictures, as the BMP writer takes them.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -14,7 +15,10 @@ struct Rgb {
 // A 5-6-5 display turns any colour darker than this into pixel value 0, the colour key, so
 // every visible colour is kept at or above it in each channel.
 inline constexpr Rgb kDarkestVisible{8, 4, 8};
-Rgb KeepVisible(Rgb c);
+inline Rgb KeepVisible(Rgb c) {
+    return {std::max(c.r, kDarkestVisible.r), std::max(c.g, kDarkestVisible.g),
+            std::max(c.b, kDarkestVisible.b)};
+}
 
 // Straight colour picture; pixels with `opaque` false are written as black (transparent).
 struct RgbaImage {

@@ -41,6 +41,19 @@ Bucket Measure(const std::vector<Entry>& e, size_t begin, size_t end) {
     return b;
 }
 
+// Sorts 24-bit keys a byte at a time, lowest first (a radix sort): there is one key per
+// pixel, and std::sort takes several times as long over so many.
+void SortKeys(std::vector<uint32_t>& keys) {
+    std::vector<uint32_t> spare(keys.size());
+    for (int shift = 0; shift < 24; shift += 8) {
+        size_t start[257] = {};
+        for (uint32_t k : keys) ++start[((k >> shift) & 0xFF) + 1];
+        for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+        for (uint32_t k : keys) spare[start[(k >> shift) & 0xFF]++] = k;
+        keys.swap(spare);
+    }
+}
+
 std::vector<Entry> CountColours(const RgbaImage& image) {
     std::vector<uint32_t> keys;
     keys.reserve(image.pixels.size());
@@ -49,7 +62,7 @@ std::vector<Entry> CountColours(const RgbaImage& image) {
         const Rgb c = KeepVisible(image.pixels[i]);
         keys.push_back(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b);
     }
-    std::sort(keys.begin(), keys.end());
+    SortKeys(keys);
     std::vector<Entry> entries;
     for (size_t i = 0; i < keys.size();) {
         size_t j = i;
