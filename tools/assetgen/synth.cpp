@@ -7,12 +7,18 @@
 namespace assetgen {
 
 namespace {
-// tanh by a rational function (Lambert's continued fraction), within 1e-6 of it for |x| <= 3,
-// the drives used here; a third of the time of std::tanh, and the loop vectorises.
-float Tanh(float x) {
-    const float x2 = x * x;
-    return x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2))) /
-           (135135.0f + x2 * (62370.0f + x2 * (3150.0f + x2 * 28.0f)));
+// tanh over 0..4 (the drives used here stay under it) as a table with straight lines
+// between its entries, within 1e-7 of tanh: cheaper than a division per sample.
+constexpr int kTanhPerUnit = 1024;
+constexpr int kTanhSteps = 4 * kTanhPerUnit;
+const std::array<float, kTanhSteps + 1>& TanhTable() {
+    static const std::array<float, kTanhSteps + 1> table = [] {
+        std::array<float, kTanhSteps + 1> t{};
+        for (int i = 0; i <= kTanhSteps; ++i)
+            t[i] = static_cast<float>(std::tanh(static_cast<double>(i) / kTanhPerUnit));
+        return t;
+    }();
+    return table;
 }
 
 }  // namespace
@@ -118,8 +124,13 @@ void SoftClip(std::vector<float>& samples, float drive) {
     float top = 0;
     for (float s : samples) top = std::max(top, std::abs(s));
     if (top <= 0) return;
-    const float scale = drive / top;
-    for (float& s : samples) s = Tanh(s * scale);
+    const std::array<float, kTanhSteps + 1>& table = TanhTable();
+    const float scale = drive / top * kTanhPerUnit;  // from a sample to a place in the table
+    for (float& s : samples) {
+        const float x = std::min(std::abs(s) * scale, kTanhSteps - 0.001f);
+        const int i = static_cast<int>(x);
+        s = std::copysign(table[i] + (table[i + 1] - table[i]) * (x - i), s);
+    }
 }
 
 }  // namespace assetgen

@@ -21,8 +21,9 @@ enum class Wave { Sine, Triangle, Saw, Square, Pulse };
 class Oscillator {
 public:
     Oscillator(Wave wave, double rate) : wave_(wave), period_(1.0 / rate) {}
-    // Defined here so that it inlines into the per-sample loops, keeping the phase in a register.
-    float Next(double frequency) {
+    // Inlined into the per-sample loops, so that the phase stays in a register: the compiler
+    // judges the switch too long to inline by itself.
+    [[gnu::always_inline]] float Next(double frequency) {
         const double dt = std::clamp(frequency * period_, 0.0, 0.5);
         const double p = phase_;
         double v = 0;
