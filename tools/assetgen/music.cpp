@@ -149,7 +149,8 @@ std::vector<float> RenderNote(const Voice& voice, int midi, double held, double 
             const double t = i / rate;
             const double vib =
                 voice.vibrato * std::min(1.0, std::max(0.0, t - 0.12) * 4.0) * lfo.Next(5.5);
-            f *= 1.0 + vib * 0.0578;  // semitones to a frequency ratio, close enough for small depths
+            // Semitones to a frequency ratio, close enough for small depths.
+            f *= 1.0 + vib * 0.0578;
         }
         out[i] = filter.Next(osc.Next(f), voice.cutoff, 0.8).low * envelope.Next();
     }

@@ -152,10 +152,10 @@ public:
             }
             return true;
         };
-        for (size_t i = middle; i < by_green_.size() && visit(by_green_[i]); ++i) {
-        }
-        for (size_t i = middle; i > 0 && visit(by_green_[i - 1]); --i) {
-        }
+        for (size_t i = middle; i < by_green_.size(); ++i)  // as green as asked, or more
+            if (!visit(by_green_[i])) break;
+        for (size_t i = middle; i > 0; --i)  // less green
+            if (!visit(by_green_[i - 1])) break;
         return static_cast<uint8_t>(best + 1);
     }
 
@@ -189,7 +189,8 @@ IndexedImage Quantize(const RgbaImage& image, float dither) {
             for (int& ch : v) ch = std::clamp(static_cast<int>(ch + offset + 0.5f), 0, 255);
             const uint32_t key = static_cast<uint32_t>(v[0]) << 16 | v[1] << 8 | v[2];
             auto found = nearest.find(key);
-            if (found == nearest.end()) found = nearest.emplace(key, search(v[0], v[1], v[2])).first;
+            if (found == nearest.end())
+                found = nearest.emplace(key, search(v[0], v[1], v[2])).first;
             out.pixels[y * image.width + x] = found->second;
         }
     }

@@ -8,7 +8,7 @@ namespace assetgen {
 
 namespace {
 // tanh over 0..4 (the drives used here stay under it) as a table with straight lines
-// between its entries, within 1e-7 of tanh: cheaper than a division per sample.
+// between its entries, within 2e-7 of tanh: cheaper than a division per sample.
 constexpr int kTanhPerUnit = 1024;
 constexpr int kTanhSteps = 4 * kTanhPerUnit;
 const std::array<float, kTanhSteps + 1>& TanhTable() {
@@ -23,11 +23,15 @@ const std::array<float, kTanhSteps + 1>& TanhTable() {
 
 }  // namespace
 
-const std::array<float, Oscillator::kSineSize + 1> Oscillator::kSineTable = [] {
-    std::array<float, kSineSize + 1> t{};
-    for (int i = 0; i <= kSineSize; ++i) t[i] = static_cast<float>(std::sin(kTau * i / kSineSize));
-    return t;
-}();
+const std::array<float, Oscillator::kSineSize + 1>& Oscillator::SineTable() {
+    static const std::array<float, kSineSize + 1> table = [] {
+        std::array<float, kSineSize + 1> t{};
+        for (int i = 0; i <= kSineSize; ++i)
+            t[i] = static_cast<float>(std::sin(kTau * i / kSineSize));
+        return t;
+    }();
+    return table;
+}
 
 EnvelopeRamp::EnvelopeRamp(const Adsr& e, double held, double rate) {
     // Attack up to 1, decay down to the sustain level, held there; a release cut short at
@@ -61,7 +65,8 @@ void EnvelopeRamp::Enter(size_t corner) {
 void Filter::Tune(double cutoff, double resonance) {
     cutoff_ = cutoff;
     resonance_ = resonance;
-    f_ = static_cast<float>(2.0 * std::sin(3.14159265358979 * std::min(cutoff, rate_ / 6.0) / rate_));
+    f_ = static_cast<float>(2.0 *
+                            std::sin(3.14159265358979 * std::min(cutoff, rate_ / 6.0) / rate_));
     q_ = static_cast<float>(1.0 / std::max(0.5, resonance));
 }
 
@@ -92,7 +97,8 @@ std::vector<float> Snare(double rate, uint64_t seed) {
         const double t = i * period;
         const auto f = filter.Next(noise.Next(), 3200.0, 0.8);
         const float rattle = static_cast<float>(rattle_fall.Next()) * (f.band + 0.4f * f.high);
-        const float body = static_cast<float>(body_fall.Next()) * tone.Next(190.0 - 30.0 * t) * 0.8f;
+        const float body =
+            static_cast<float>(body_fall.Next()) * tone.Next(190.0 - 30.0 * t) * 0.8f;
         out[i] = (rattle + body) * static_cast<float>(std::min(1.0, t * 1000.0));
     }
     return out;

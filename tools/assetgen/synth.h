@@ -20,7 +20,7 @@ enum class Wave { Sine, Triangle, Saw, Square, Pulse };
 // their edges (polyBLEP) so high notes do not alias into hiss.
 class Oscillator {
 public:
-    Oscillator(Wave wave, double rate) : wave_(wave), period_(1.0 / rate) {}
+    Oscillator(Wave wave, double rate) : wave_(wave), period_(1.0 / rate), sine_(SineTable()) {}
     // Inlined into the per-sample loops, so that the phase stays in a register: the compiler
     // judges the switch too long to inline by itself.
     [[gnu::always_inline]] float Next(double frequency) {
@@ -62,16 +62,17 @@ private:
     }
     // Sine by table: a sine per sample is most of the synthesis time otherwise.
     static constexpr int kSineSize = 4096;
-    static const std::array<float, kSineSize + 1> kSineTable;
-    static double TableSine(double phase) {
+    static const std::array<float, kSineSize + 1>& SineTable();
+    double TableSine(double phase) const {
         const double x = phase * kSineSize;
         const int i = static_cast<int>(x);
         const double f = x - i;
-        return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * f;
+        return sine_[i] + (sine_[i + 1] - sine_[i]) * f;
     }
 
     Wave wave_;
     double period_;  // seconds per sample
+    const std::array<float, kSineSize + 1>& sine_;
     double phase_ = 0;
 };
 
