@@ -18,11 +18,18 @@ double LatticeValue(int x, int y, uint32_t seed) {
     return (h >> 8) * (1.0 / 16777216.0);
 }
 
+// floor to an int. std::floor compiles to some twenty instructions on plain x86-64 (no
+// SSE4.1), and two are taken for every sample of a textured fill.
+int Floor(double v) {
+    const int i = static_cast<int>(v);
+    return v < i ? i - 1 : i;
+}
+
 }  // namespace
 
 double ValueNoise::operator()(double x, double y) const {
-    const double fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const int ix = Floor(x), iy = Floor(y);
+    const double fx = ix, fy = iy;
     if (iy != cell_y_ || ix != cell_x_) {
         if (iy == cell_y_ && ix == cell_x_ + 1) {  // the next cell: its left corners are known
             corner_[0] = corner_[1];
