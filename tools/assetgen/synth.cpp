@@ -38,7 +38,8 @@ EnvelopeRamp::EnvelopeRamp(const Adsr& e, double held, double rate) {
     // any point falls from the level reached.
     const Corner shape[] = {{0, 0}, {e.attack, 1}, {e.attack + e.decay, e.sustain}};
     double held_level = e.sustain;
-    for (size_t k = 0; k < std::size(shape); ++k) {
+    corners_.push_back(shape[0]);
+    for (size_t k = 1; k < std::size(shape); ++k) {
         if (shape[k].at >= held) {
             const Corner& before = shape[k - 1];
             held_level = before.level + (shape[k].level - before.level) * (held - before.at) /
