@@ -6,7 +6,6 @@
 namespace platform {
 
 namespace {
-constexpr int64_t kMsPerDay = 24LL * 3600 * 1000;
 Clock* g_clock = nullptr;
 }  // namespace
 
@@ -20,7 +19,7 @@ uint32_t RealClock::MillisecondsOfDayUtc() {
     int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    return uint32_t(((ms % kMsPerDay) + kMsPerDay) % kMsPerDay);
+    return MillisecondsOfDay(ms);
 }
 
 uint32_t RealClock::Ticks() { return uint32_t(uint64_t(Nanoseconds() / 1000000)); }

@@ -6,6 +6,14 @@
 
 namespace platform {
 
+constexpr int64_t kMsPerDay = 24LL * 3600 * 1000;
+
+// Milliseconds since midnight UTC of a time given in milliseconds since the Unix epoch (also
+// before it).
+constexpr uint32_t MillisecondsOfDay(int64_t unix_ms) {
+    return uint32_t(((unix_ms % kMsPerDay) + kMsPerDay) % kMsPerDay);
+}
+
 class Clock {
 public:
     virtual ~Clock() = default;
