@@ -18,6 +18,9 @@ frames() { grep '^frame' "$log" | tail -n1 | cut -d' ' -f2; }
 seen_key() { grep -q "^key $1\$" "$log"; }
 restores_are() { [ "$(restores)" -eq "$1" ]; }
 frames_pass() { [ "$(frames)" -gt "$1" ]; }
+# The window manager calls the probe active before the probe has taken in its focus event, and
+# keys before that are rightly not read: type the key again until it is.
+typed_key_seen() { xdotool key "$1"; sleep 0.1; seen_key "$2"; }
 
 # away: another window takes the focus; back: the probe gets it again.
 away() { activate xmessage; }
@@ -62,8 +65,7 @@ xdotool mousemove 500 300 sleep 0.2 mousemove 700 400 sleep 0.5
 [ "$(grep -c '^move' "$log" || true)" -eq "$moves" ] ||
   fail "window: pointer moves over the window reached the form while away"
 back
-xdotool key e
-wait_for seen_key 0x12 || fail "window: keys are not read after the return"
+wait_for typed_key_seen e 0x12 || fail "window: keys are not read after the return"
 xdotool mousemove $((wx + 280)) $((wy + 180)) click 1
 wait_for grep -q '^move 280 180$' "$log" || fail "window: pointer moves are not read after the return"
 sleep 0.5
