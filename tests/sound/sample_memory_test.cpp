@@ -26,8 +26,10 @@ struct Cost {
     int64_t held_kb = -1;  // resident after the load, above the start
 };
 
-// Loads the file in a child process, with four buffers as the game's shots have.
-Cost LoadInChild(const std::string& path) {
+// Loads the file in a child process, with four buffers as the game's shots have. A small
+// file is loaded first, so that what any first load sets up once (the allocator's arenas, the
+// file stream's buffers) is not counted against the file.
+Cost LoadInChild(const std::string& path, const std::string& warm_up_path) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return {};
     pid_t child = fork();
@@ -39,7 +41,9 @@ Cost LoadInChild(const std::string& path) {
         // the load takes shows in the resident size.
         malloc_trim(0);
         std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
-        if (sound.Create(Window()) == 0 && clear && std::fputs("5", clear) >= 0 &&
+        NDX_Sample warm_up;
+        if (sound.Create(Window()) == 0 && warm_up.LoadWave(&sound, warm_up_path.c_str(), 4) == 0 &&
+            clear && std::fputs("5", clear) >= 0 &&
             std::fclose(clear) == 0) {  // the peak starts again from now
             int64_t start = StatusKb("VmRSS:");
             cost.result = sample.LoadWave(&sound, path.c_str(), 4);
@@ -78,14 +82,18 @@ TEST(SampleMemory, LoadingCostsASmallMultipleOfTheFileWhateverTheRate) {
         std::string path = testing::TempDir() + "sample_memory.wav";
         std::vector<uint8_t> file = wav::Pcm(c.channels, c.rate, c.bits, c.frames);
         ASSERT_TRUE(wav::WriteFile(path, file));
-        Cost cost = LoadInChild(path);
+        std::string warm_up_path = testing::TempDir() + "sample_memory_warm_up.wav";
+        ASSERT_TRUE(wav::WriteFile(warm_up_path, wav::Pcm(c.channels, c.rate, c.bits, 1000)));
+        Cost cost = LoadInChild(path, warm_up_path);
         std::remove(path.c_str());
+        std::remove(warm_up_path.c_str());
         ASSERT_EQ(cost.result, 0);
         // The sample's image of the file and the buffers' one copy of the sound data, with
-        // room for the allocator's and the page tables' own.
+        // room for the allocator's, the page tables' and a sanitizer's own (up to about 0.5 MB
+        // seen under the address sanitizer, varying from run to run).
         int64_t file_kb = int64_t(file.size() / 1024);
-        EXPECT_LE(cost.peak_kb, 2 * file_kb + 1024) << "file " << file_kb << " kB";
-        EXPECT_LE(cost.held_kb, 2 * file_kb + 1024) << "file " << file_kb << " kB";
+        EXPECT_LE(cost.peak_kb, 2 * file_kb + 1536) << "file " << file_kb << " kB";
+        EXPECT_LE(cost.held_kb, 2 * file_kb + 1536) << "file " << file_kb << " kB";
         EXPECT_GE(cost.held_kb, file_kb) << "the sound is held";
     }
 }
