@@ -41,13 +41,7 @@ int main() {
         std::fprintf(stderr, "kvim3: %s; nothing is kept after this visit\n", error.c_str());
     if (chdir(kStoredFolder) != 0) return Fail(std::string("cannot enter ") + kStoredFolder);
     double started = emscripten_get_now();
-    bool made = MakePageData(
-        [](const std::string& path) {
-            Status("Making the pictures and sounds: " + path);
-            emscripten_sleep(0);  // the page shows the line before the file is made
-        },
-        error);
-    if (!made) return Fail(error);
+    if (!MakePageData(error)) return Fail(error);
     std::printf("kvim3: data ready in %.0f ms\n", emscripten_get_now() - started);
     Status("Starting");
     if (!platform::StartWebPlatform(error)) return Fail(error);

@@ -1,10 +1,10 @@
 #include "page_data.h"
 
+#include <emscripten.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <system_error>
-
-#include "asset_set.h"
 
 namespace {
 // Written last: a folder with it holds every file of this generator.
@@ -16,26 +16,26 @@ bool HasStamp() {
     return stamp == KVIM_ASSETGEN_STAMP;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
-               std::string& error) {
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) error = "cannot write " + path.string() + " in the page's stored folder";
-    return bool(out);
-}
+// Null once every file is in the current folder, else the failure (malloc'd). The generator
+// runs in workers (page_data.js); this thread waits for them without holding the page.
+// clang-format off
+EM_ASYNC_JS(char*, MakeInWorkers, (), {
+    const failure = await Module.makePageData(FS.cwd());
+    return failure ? allocateUTF8(failure) : 0;
+});
+// clang-format on
 }  // namespace
 
-bool MakePageData(const std::function<void(const std::string& path)>& progress,
-                  std::string& error) {
+bool MakePageData(std::string& error) {
     if (HasStamp()) return true;
-    // One after another: the page has one thread, and the progress shows between files.
-    for (const assetgen::Asset& asset : assetgen::AssetSet()) {
-        progress(asset.path);
-        if (!WriteFile(asset.path, asset.encode(), error)) return false;
+    if (char* failure = MakeInWorkers()) {
+        error = failure;
+        std::free(failure);
+        return false;
     }
-    const std::string stamp = KVIM_ASSETGEN_STAMP;
-    return WriteFile(kStampFile, std::vector<uint8_t>(stamp.begin(), stamp.end()), error);
+    std::ofstream out(kStampFile, std::ios::trunc);
+    out << KVIM_ASSETGEN_STAMP;
+    out.close();
+    if (!out) error = std::string("cannot write ") + kStampFile + " in the page's stored folder";
+    return bool(out);
 }

@@ -2,8 +2,9 @@
 """The web edition in a real headless Chromium, served from a local server: the menu, a game
 started with Space and played to its result, the score written with Enter and found again
 after a reload, quick reloads that keep every stored file, the two ways to end the game (F10,
-the page's End button), a frozen tab that comes back at the game's pace, and a scripted game
-replayed in the page giving the desktop harness's trace row by row.
+the page's End button), missing data named on the page, a frozen tab that comes back at the
+game's pace, and a scripted game replayed in the page giving the desktop harness's trace row
+by row.
 
 Usage: page_test.py SITE_FOLDER NATIVE_BUILD
   SITE_FOLDER   the folder the web build lays the page out in
@@ -289,6 +290,26 @@ class PageTest(unittest.TestCase):
         self.collect_console()
         self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
                          'no error in the console')
+
+    def test_missing_parts_of_the_data_are_named_on_the_page(self):
+        """The first visit fetches the pictures the page ships and starts the generator's
+        workers for the sounds: a site missing either says which file, instead of waiting."""
+        for missing in ('data/gfx/fon.bmp', 'kvim3-data.js'):
+            with self.subTest(missing=missing), tempfile.TemporaryDirectory() as site:
+                shutil.copytree(SITE, site, dirs_exist_ok=True)
+                os.remove(os.path.join(site, missing))
+                server = http.server.ThreadingHTTPServer(
+                    ('127.0.0.1', 0), functools.partial(QuietHandler, directory=site))
+                threading.Thread(target=server.serve_forever, daemon=True).start()
+                try:
+                    self.browser.get('http://127.0.0.1:%d/' % server.server_address[1])
+                    text = wait_for('the page to say the game cannot start', self.ended_text, 60)
+                finally:
+                    server.shutdown()
+                    server.server_close()
+                self.assertIn('The game cannot start:', text)
+                self.assertIn(missing, text)
+                self.assertFalse(self.js('return Module.gameRunning'))
 
     def test_a_frozen_tab_goes_on_at_its_pace_when_it_comes_back(self):
         """A tab in the background may get no time at all (here: frozen through the DevTools
