@@ -186,18 +186,6 @@ public:
         }
     }
 
-    // Short fades so that the piece starts and ends at silence (no click).
-    void FadeEdges(double rate, double in_seconds, double out_seconds) {
-        const size_t in = std::min(frames_, static_cast<size_t>(in_seconds * rate));
-        const size_t out = std::min(frames_, static_cast<size_t>(out_seconds * rate));
-        for (size_t i = 0; i < in; ++i)
-            for (int c = 0; c < channels_; ++c)
-                samples_[i * channels_ + c] *= static_cast<float>(i) / in;
-        for (size_t i = 0; i < out; ++i)
-            for (int c = 0; c < channels_; ++c)
-                samples_[(frames_ - 1 - i) * channels_ + c] *= static_cast<float>(i) / out;
-    }
-
     std::vector<float> Take() { return std::move(samples_); }
 
 private:
@@ -287,8 +275,8 @@ Sound Render(const Song& song, const Plan& plan, PcmFormat format) {
         const float level = (open ? 0.2f : 0.22f) * hit.velocity;
         mix.Add(HiHat(rate, open, ++seed), at, {0.8f * level, 1.1f * level});
     }
-    mix.FadeEdges(rate, 0.003, 0.012);
     std::vector<float> out = mix.Take();
+    FadeEdges(out, rate, 0.003, 0.012, format.channels);
     SoftClip(out, 2.0f);
     return {format, std::move(out)};
 }

@@ -120,11 +120,16 @@ std::vector<float> HiHat(double rate, bool open, uint64_t seed) {
     return out;
 }
 
-void FadeEdges(std::vector<float>& mono, double rate, double in_seconds, double out_seconds) {
-    const size_t in = std::min(mono.size(), static_cast<size_t>(in_seconds * rate));
-    const size_t out = std::min(mono.size(), static_cast<size_t>(out_seconds * rate));
-    for (size_t i = 0; i < in; ++i) mono[i] *= static_cast<float>(i) / in;
-    for (size_t i = 0; i < out; ++i) mono[mono.size() - 1 - i] *= static_cast<float>(i) / out;
+void FadeEdges(std::vector<float>& samples, double rate, double in_seconds, double out_seconds,
+               int channels) {
+    const size_t frames = samples.size() / channels;
+    const size_t in = std::min(frames, static_cast<size_t>(in_seconds * rate));
+    const size_t out = std::min(frames, static_cast<size_t>(out_seconds * rate));
+    for (size_t i = 0; i < in; ++i)
+        for (int c = 0; c < channels; ++c) samples[i * channels + c] *= static_cast<float>(i) / in;
+    for (size_t i = 0; i < out; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[(frames - 1 - i) * channels + c] *= static_cast<float>(i) / out;
 }
 
 void SoftClip(std::vector<float>& samples, float drive) {

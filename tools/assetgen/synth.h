@@ -164,7 +164,9 @@ std::vector<float> Snare(double rate, uint64_t seed);
 std::vector<float> HiHat(double rate, bool open, uint64_t seed);
 
 // Short fades so a sound starts and ends at silence (no click).
-void FadeEdges(std::vector<float>& mono, double rate, double in_seconds, double out_seconds);
+// `samples` holds frames of `channels` interleaved samples, all faded alike.
+void FadeEdges(std::vector<float>& samples, double rate, double in_seconds, double out_seconds,
+               int channels = 1);
 // Gentle tanh saturation: tames the drum peaks so the whole sound can be louder.
 void SoftClip(std::vector<float>& samples, float drive);
 
