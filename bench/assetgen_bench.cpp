@@ -1,6 +1,5 @@
-// The whole asset generator: every picture and sound made and encoded one after another, as
-// the web page does at its first start (nothing written to disk). Reported as a figure, with
-// nothing of SDL's to set beside it.
+// The whole asset generator: every picture and sound made and encoded one after another
+// (nothing written to disk). Reported as a figure, with nothing of SDL's to set beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -65,13 +65,18 @@ def wait_for(what, check, timeout):
         time.sleep(0.2)
 
 
+def serve(folder):
+    """A local server of the folder, running; its address."""
+    server = http.server.ThreadingHTTPServer(
+        ('127.0.0.1', 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, 'http://127.0.0.1:%d/' % server.server_address[1]
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        handler = functools.partial(QuietHandler, directory=SITE)
-        cls.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.url = 'http://127.0.0.1:%d/' % cls.server.server_address[1]
+        cls.server, cls.url = serve(SITE)
 
     @classmethod
     def tearDownClass(cls):
@@ -298,11 +303,9 @@ class PageTest(unittest.TestCase):
             with self.subTest(missing=missing), tempfile.TemporaryDirectory() as site:
                 shutil.copytree(SITE, site, dirs_exist_ok=True)
                 os.remove(os.path.join(site, missing))
-                server = http.server.ThreadingHTTPServer(
-                    ('127.0.0.1', 0), functools.partial(QuietHandler, directory=site))
-                threading.Thread(target=server.serve_forever, daemon=True).start()
+                server, url = serve(site)
                 try:
-                    self.browser.get('http://127.0.0.1:%d/' % server.server_address[1])
+                    self.browser.get(url)
                     text = wait_for('the page to say the game cannot start', self.ended_text, 60)
                 finally:
                     server.shutdown()
