@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
+# The code's style (.clang-format) holds in every file.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 cmake --preset plain >/dev/null
 cmake --build --preset plain -j"$(nproc)"
 ctest --preset plain -j"$(nproc)"

@@ -42,7 +42,7 @@ void OursPresentIn(benchmark::State& state, int width, int height) {
     // The window surface does not wait for the display's refresh; ours must not either, or
     // the pair would compare the refresh rate.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    platform::SdlHost host;
+    platform::SdlHost host(platform::HostPlace::Desktop, platform::ChoosePresentPath());
     std::string error;
     if (!host.OpenWindow("kvim3-bench", width, height, 0, error))
         return state.SkipWithError(error.c_str());

@@ -1,7 +1,7 @@
 // Start-up of the whole program, a fresh process each run, timed by the wall clock: ours is
 // the replay harness with a script that ends at once (the game starts, loads every picture
 // and sound and presents its first frame, headless), SDL's a plain program that loads the same
-// files (sdl_startup/). Each run's peak resident size is the counter peak_mb.
+// files (sdl_startup/). The largest of the runs' own peak resident sizes is the counter peak_mb.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -19,8 +19,20 @@ namespace bench {
 
 namespace {
 
+// The bench's own resident size in kB.
+long OwnResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
 // Runs the command to its end; its peak resident size in kB, or -1 when it did not succeed.
+// A spawned child shares the bench's memory until it starts the program, and the kernel
+// counts the bench's high-water mark at that moment as the child's: the mark is brought down
+// to the bench's present size first (clear_refs), which the caller checks stays below.
 long RunToEnd(const std::vector<std::string>& command) {
+    std::ofstream("/proc/self/clear_refs") << "5";
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -43,6 +55,8 @@ void Startup(benchmark::State& state, const std::vector<std::string>& command) {
         }
         peak_kb = std::max(peak_kb, kb);
     }
+    if (peak_kb <= OwnResidentKb())
+        return state.SkipWithError("the bench's own memory is as large as the program's peak");
     state.counters["peak_mb"] = double(peak_kb) / 1024.0;
 }
 

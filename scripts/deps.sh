@@ -7,7 +7,7 @@ play=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libwayland-dev fonts
       librsvg2-bin libpng-dev libx11-dev)
 test=("${play[@]}" libgtest-dev googletest libbenchmark-dev imagemagick sox xvfb xauth
       openbox xdotool x11-apps x11-utils clang libclang-rt-14-dev weston dpkg-dev lintian
-      appstream desktop-file-utils file man-db)
+      appstream desktop-file-utils file man-db clang-format git)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;

@@ -9,6 +9,8 @@
 
 #include "game/main_form.h"
 #include "page_data.h"
+#include "platform/host/host.h"
+#include "platform/host/picture_rect.h"
 #include "platform/web/stored_folder.h"
 #include "platform/web/web_platform.h"
 
@@ -32,6 +34,16 @@ int Fail(const std::string& text) {
 
 // The page's "End game" button: a close request, as the window's close is on the desktop.
 extern "C" EMSCRIPTEN_KEEPALIVE void kvim_end_game() { platform::RequestWebClose(); }
+
+// The picture's size in a stage of w x h CSS pixels (packed as w << 16 | h), by the page's
+// rule for fitting it; the page asks once the game shows its display, and on every resize.
+extern "C" EMSCRIPTEN_KEEPALIVE int kvim_fit_picture(int w, int h) {
+    int mode_w = 0, mode_h = 0;
+    platform::CurrentHost().ScreenSize(mode_w, mode_h);
+    platform::PictureRect r =
+        platform::FitPicture(w, h, mode_w, mode_h, platform::PictureScale::Any);
+    return r.w << 16 | r.h;
+}
 
 int main() {
     std::string error;

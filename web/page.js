@@ -10,15 +10,16 @@ var statusLine = document.getElementById('status');
 var ended = document.getElementById('ended');
 var endedText = document.getElementById('ended-text');
 
-// The game's 640x480 picture, scaled to the largest size that fits with its aspect kept.
+// The game's picture as large as the stage allows, by the program's rule for a page; it knows
+// its display's size from its first frame on.
 function fitPicture() {
+  if (!Module.gameRunning) return;
   var box = stage.getBoundingClientRect();
-  var scale = Math.min(box.width / 640, box.height / 480);
-  canvas.style.width = Math.max(1, Math.floor(640 * scale)) + 'px';
-  canvas.style.height = Math.max(1, Math.floor(480 * scale)) + 'px';
+  var size = Module._kvim_fit_picture(Math.floor(box.width), Math.floor(box.height));
+  canvas.style.width = Math.max(1, size >>> 16) + 'px';
+  canvas.style.height = Math.max(1, size & 0xffff) + 'px';
 }
 window.addEventListener('resize', fitPicture);
-fitPicture();
 
 function toggleFullScreen() {
   if (document.fullscreenElement) document.exitFullscreen();
@@ -70,6 +71,7 @@ var Module = {
     if (count === 1) {
       Module.gameRunning = true;
       Module.firstFrameMs = ms;
+      fitPicture();
       loading.hidden = true;
     }
     frameTimes.push(ms);

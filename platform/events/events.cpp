@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host/host.h"
 #include "platform/win32/clock.h"
 
 namespace platform {
@@ -11,6 +12,9 @@ EventSource* g_source = nullptr;
 FocusWatcher g_focus_watcher = nullptr;
 DeviceState g_devices;
 std::deque<Event> g_messages;
+// What the keyboard holds, whichever window has the focus: the keys to press again when the
+// focus returns.
+uint8_t g_keyboard[256] = {};
 
 void Apply(const Event& e) {
     switch (e.kind) {
@@ -36,6 +40,21 @@ void Apply(const Event& e) {
     case EventKind::FocusGained: g_devices.foreground = true; break;
     case EventKind::CloseRequest:
     case EventKind::Expose: break;
+    }
+}
+
+bool IsInput(EventKind kind) {
+    return kind == EventKind::PointerMove || kind == EventKind::ButtonDown ||
+           kind == EventKind::ButtonUp || kind == EventKind::KeyDown || kind == EventKind::KeyUp;
+}
+
+// Keys held when the focus returns are held for the game too, as the keyboard's state would
+// report them; buttons are not (the click that brought the window back is not the game's).
+void PressHeldKeys() {
+    for (int key = 0; key < 256; ++key) {
+        if (!g_keyboard[key]) continue;
+        g_devices.keys[key] = 0x80;
+        g_devices.keys_pressed[key] = 0x80;
     }
 }
 
@@ -75,9 +94,15 @@ void PumpEvents() {
     std::vector<Event> due;
     CurrentEventSource().Poll(due);
     for (const Event& e : due) {
+        if (e.kind == EventKind::KeyDown || e.kind == EventKind::KeyUp)
+            g_keyboard[e.key] = e.kind == EventKind::KeyDown ? 0x80 : 0;
+        // While another window has the focus the game reads no input at all.
+        if (IsInput(e.kind) && !g_devices.foreground) continue;
         bool focus = e.kind == EventKind::FocusLost || e.kind == EventKind::FocusGained;
         if (focus && g_focus_watcher) g_focus_watcher(e.kind == EventKind::FocusGained);
         Apply(e);
+        if (e.kind == EventKind::FocusLost) CurrentHost().ReleasePointer();
+        if (e.kind == EventKind::FocusGained) PressHeldKeys();
         if (IsWindowMessage(e.kind)) g_messages.push_back(e);
     }
 }
@@ -92,6 +117,7 @@ bool TakeMessage(Event& out) {
 void ResetEvents() {
     g_devices = DeviceState{};
     g_messages.clear();
+    std::fill(std::begin(g_keyboard), std::end(g_keyboard), 0);
 }
 
 }  // namespace platform

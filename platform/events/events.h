@@ -1,7 +1,10 @@
 #pragma once
 // One event source for every input. The program reads SDL's event queue; tests and the replay
 // harness feed a script. PumpEvents applies each event to the device state that the input
-// devices read, and queues the window messages that the window framework dispatches.
+// devices read, and queues the window messages that the window framework dispatches. It also
+// holds the focus rule for every source alike: while another window has the focus, pointer,
+// button and key events are dropped and the pointer is let go; on the focus's return the keys
+// the keyboard still holds are held for the game again.
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -19,7 +22,8 @@ enum class EventKind : uint8_t {
     KeyUp,         // key
     CloseRequest,  // the user asked the main window to close
     FocusLost,     // the window left the foreground
-    FocusGained,   // the window is in the foreground again
+    FocusGained,   // the window is in the foreground again (a source reports the keys held
+                   // meanwhile as key events before it)
     Expose,        // the window must be painted again
 };
 

@@ -33,6 +33,8 @@ public:
     virtual void ShowPointer(bool visible) = 0;
     // Moves the pointer to a position in display coordinates.
     virtual void WarpPointer(int x, int y) = 0;
+    // Lets go of a pointer the window holds; another window has taken the focus.
+    virtual void ReleasePointer() = 0;
     // A dialog with an OK button, where a display exists.
     virtual void ShowMessage(const char* text, const char* caption) = 0;
     // Size of the screen as the program sees it (the mode once set).
@@ -51,6 +53,7 @@ public:
     void ShowFrame() override;
     void ShowPointer(bool visible) override { pointer_visible = visible; }
     void WarpPointer(int x, int y) override;
+    void ReleasePointer() override { ++pointer_releases; }
     void ShowMessage(const char*, const char*) override {}
     void ScreenSize(int& width, int& height) override;
     bool FullScreen() const override { return mode_set; }
@@ -71,6 +74,7 @@ public:
     bool pointer_visible = true;
     int pointer_x = 0;
     int pointer_y = 0;
+    int pointer_releases = 0;
 };
 
 // The host in use; a process-wide null host until the program installs SDL's.

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/host/host.h"
-#include "platform/sdl/picture_rect.h"
+#include "platform/host/picture_rect.h"
 
 namespace platform {
 

@@ -24,16 +24,4 @@ PresentPath ChoosePresentPath() {
     return HasRenderNode() ? PresentPath::Renderer : PresentPath::WindowSurface;
 }
 
-void PrepareForPath(PresentPath path) {
-    if (path == PresentPath::WindowSurface) {
-        // Under X11 the window surface goes straight over shared memory, not through a
-        // renderer of SDL's; Wayland has no such path and SDL keeps its own.
-        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    } else {
-        // Sharp pixels: the hint must be set before any texture is made.
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    }
-}
-
 }  // namespace platform

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/picture_rect.h"
 #include "platform/sdl/frame_scaler.h"
-#include "platform/sdl/picture_rect.h"
 
 namespace platform {
 
@@ -29,12 +29,10 @@ public:
 
 enum class PresentPath { WindowSurface, Renderer };
 
-// The path for this machine: KVIM3_PRESENT=surface or =renderer forces one; otherwise the
-// renderer where a GPU's render node exists, the window surface elsewhere.
+// The desktop's path for this machine: KVIM3_PRESENT=surface or =renderer forces one;
+// otherwise the renderer where a GPU's render node exists, the window surface elsewhere.
+// (A page always draws into its canvas's surface.)
 PresentPath ChoosePresentPath();
-
-// Sets what SDL must know before the window is made for the path.
-void PrepareForPath(PresentPath path);
 
 std::unique_ptr<Presenter> MakeWindowSurfacePresenter(SDL_Window* window, std::string& error);
 std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window, std::string& error);

@@ -16,17 +16,19 @@ bool ToButton(Uint8 sdl_button, MouseButton& out) {
     default: return false;
     }
 }
-// Keys pressed while the focus was away were dropped; those still held on its return are
-// held for the game too, as the keyboard's state would report them.
-void PressHeldKeys(std::vector<Event>& out) {
+// No key events reach a window without the focus: on its return the keyboard's whole state
+// is reported, released keys first, so a key that two scancodes share ends up held.
+void ReportKeyboard(std::vector<Event>& out) {
     int count = 0;
     const Uint8* held = SDL_GetKeyboardState(&count);
-    for (int scancode = 0; scancode < count; ++scancode) {
-        if (!held[scancode]) continue;
-        Event e;
-        e.kind = EventKind::KeyDown;
-        e.key = DikFromScancode(scancode);
-        if (e.key != 0) out.push_back(e);
+    for (bool down : {false, true}) {
+        for (int scancode = 0; scancode < count; ++scancode) {
+            if (bool(held[scancode]) != down) continue;
+            Event e;
+            e.kind = down ? EventKind::KeyDown : EventKind::KeyUp;
+            e.key = DikFromScancode(scancode);
+            if (e.key != 0) out.push_back(e);
+        }
     }
 }
 
@@ -36,10 +38,6 @@ void SdlEvents::Poll(std::vector<Event>& out) {
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
         Event e;
-        bool input = sdl.type == SDL_MOUSEMOTION || sdl.type == SDL_MOUSEBUTTONDOWN ||
-                     sdl.type == SDL_MOUSEBUTTONUP || sdl.type == SDL_KEYDOWN ||
-                     sdl.type == SDL_KEYUP;
-        if (input && !focused_) continue;
         switch (sdl.type) {
         case SDL_MOUSEMOTION:
             e.kind = EventKind::PointerMove;
@@ -94,11 +92,10 @@ void SdlEvents::Poll(std::vector<Event>& out) {
         case SDL_WINDOWEVENT:
             switch (sdl.window.event) {
             case SDL_WINDOWEVENT_CLOSE: e.kind = EventKind::CloseRequest; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_FOCUS_LOST: e.kind = EventKind::FocusLost; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                focused_ = sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                if (!focused_) host_.ReleasePointer();
-                e.kind = focused_ ? EventKind::FocusGained : EventKind::FocusLost;
+                ReportKeyboard(out);
+                e.kind = EventKind::FocusGained;
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 host_.FitToWindow();
@@ -108,7 +105,6 @@ void SdlEvents::Poll(std::vector<Event>& out) {
             default: continue;
             }
             out.push_back(e);
-            if (e.kind == EventKind::FocusGained) PressHeldKeys(out);
             break;
         default: break;
         }

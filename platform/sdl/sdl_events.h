@@ -1,7 +1,7 @@
 #pragma once
-// The program's event source: SDL's event queue, turned into the platform's events. While
-// another window has the focus the game reads no input: pointer, button and key events are
-// dropped until the focus returns.
+// The program's event source: SDL's event queue, turned into the platform's events. What the
+// game does while another window has the focus is the platform's rule (PumpEvents); this only
+// reports the keyboard's state when the focus returns.
 #include "platform/events/events.h"
 
 namespace platform {
@@ -15,7 +15,6 @@ public:
 
 private:
     SdlHost& host_;
-    bool focused_ = true;       // as the devices start: in the foreground
     int swallowed_button_ = 0;  // SDL's number of the button whose press held the pointer
 };
 

@@ -12,6 +12,19 @@ constexpr uint32_t kBlack = 0;
 // Shown in the title while a window holds the pointer.
 constexpr const char* kReleaseHint = " - Ctrl+Alt releases the pointer";
 
+// Sets what SDL must know before the window is made for the path.
+void PrepareForPath(PresentPath path) {
+    if (path == PresentPath::WindowSurface) {
+        // Under X11 the window surface goes straight over shared memory, not through a
+        // renderer of SDL's; Wayland has no such path and SDL keeps its own.
+        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        // Sharp pixels: the hint must be set before any texture is made.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    }
+}
+
 // Pumps SDL's events until `done` holds or about 200 ms have passed: the window manager
 // answers a change of the window a moment later.
 template <typename Done>
@@ -28,7 +41,6 @@ SdlHost::~SdlHost() { CloseWindow(); }
 bool SdlHost::OpenWindow(const char* caption, int width, int height, uint32_t rgb,
                          std::string& error) {
     caption_ = caption;
-    path_ = ChoosePresentPath();
     PrepareForPath(path_);
     window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -98,7 +110,7 @@ void SdlHost::FitToWindow() {
     int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
     presenter_->OutputSize(out_w, out_h);
     SDL_GetWindowSize(window_, &win_w, &win_h);
-    picture_ = FitPicture(out_w, out_h, mode_width_, mode_height_);
+    picture_ = FitPicture(out_w, out_h, mode_width_, mode_height_, PictureScale::WholeWhereItFills);
     output_w_ = out_w;
     output_h_ = out_h;
     points_per_pixel_x_ = out_w > 0 ? float(win_w) / float(out_w) : 1.0f;
@@ -178,7 +190,9 @@ void SdlHost::Present(const void* pixels, int pitch_bytes, int width, int height
     presenter_->OutputSize(out_w, out_h);
     if (out_w != output_w_ || out_h != output_h_) FitToWindow();
     Frame frame{pixels, pitch_bytes, width, height, layout};
-    PictureRect where = mode_width_ > 0 ? picture_ : FitPicture(out_w, out_h, width, height);
+    PictureRect where =
+        mode_width_ > 0 ? picture_
+                        : FitPicture(out_w, out_h, width, height, PictureScale::WholeWhereItFills);
     presenter_->Draw(frame, where);
 }
 

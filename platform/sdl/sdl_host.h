@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/sdl/picture_rect.h"
+#include "platform/host/picture_rect.h"
 #include "platform/sdl/presenter.h"
 
 namespace platform {
@@ -18,7 +18,7 @@ enum class HostPlace : uint8_t { Desktop, WebPage };
 
 class SdlHost final : public Host {
 public:
-    explicit SdlHost(HostPlace place = HostPlace::Desktop) : place_(place) {}
+    SdlHost(HostPlace place, PresentPath path) : place_(place), path_(path) {}
     ~SdlHost() override;
     bool OpenWindow(const char* caption, int width, int height, uint32_t rgb,
                     std::string& error) override;
@@ -39,7 +39,7 @@ public:
     // In a window the pointer is free until a click into it holds it (the click does nothing
     // else); losing the focus or Ctrl+Alt lets it go. In full screen it is always held.
     bool HoldPointerOnClick();
-    void ReleasePointer();
+    void ReleasePointer() override;
     // The window got a new size or was uncovered: the picture is laid out and drawn anew.
     void FitToWindow();
     // A pointer position in window coordinates, in display coordinates; those inside the
@@ -65,7 +65,7 @@ private:
     bool cursor_wanted_ = true;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
-    PresentPath path_ = PresentPath::WindowSurface;
+    PresentPath path_;
     PictureRect picture_;
     // The output size the picture was laid out for.
     int output_w_ = 0;

@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_events.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_joystick.h"
+#include "platform/sdl/sdl_services.h"
 #include "platform/sdl/wayland_seat.h"
 #include "platform/win32/clock.h"
 
@@ -13,8 +11,6 @@ namespace platform {
 
 namespace {
 RealClock g_clock;
-SdlHost* g_host = nullptr;
-SdlEvents* g_events = nullptr;
 
 // Whether a comma-separated list of SDL video drivers names Wayland's.
 bool NamesWayland(const std::string& drivers) {
@@ -64,23 +60,12 @@ bool StartSdlPlatform(std::string& error) {
                 "); start the game from a desktop session";
         return false;
     }
-    g_host = new SdlHost;
-    g_events = new SdlEvents(*g_host);
-    SetClock(&g_clock);
-    SetHost(g_host);
-    SetEventSource(g_events);
-    UseSdlAudio();
-    UseSdlJoysticks();
+    InstallSdlServices({&g_clock, HostPlace::Desktop, ChoosePresentPath(), kDesktopAudioFrames});
     return true;
 }
 
 void StopSdlPlatform() {
-    SetEventSource(nullptr);
-    SetHost(nullptr);
-    delete g_events;
-    delete g_host;
-    g_events = nullptr;
-    g_host = nullptr;
+    RemoveSdlServices();
     SDL_Quit();
 }
 

@@ -22,6 +22,7 @@ public:
     void ShowFrame() override { shown_.ShowFrame(); }
     void ShowPointer(bool visible) override { shown_.ShowPointer(visible); }
     void WarpPointer(int x, int y) override { shown_.WarpPointer(x, y); }
+    void ReleasePointer() override { shown_.ReleasePointer(); }
     void ShowMessage(const char* text, const char* caption) override {
         shown_.ShowMessage(text, caption);
     }

@@ -2,10 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_events.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_joystick.h"
+#include "platform/sdl/sdl_services.h"
 #include "platform/web/page_host.h"
 #include "platform/web/web_clock.h"
 
@@ -17,9 +14,8 @@ namespace {
 constexpr uint16_t kPageAudioFrames = 2048;
 
 WebClock g_clock;
-SdlHost* g_host = nullptr;
-PageHost* g_page_host = nullptr;
-SdlEvents* g_events = nullptr;
+
+std::unique_ptr<Host> TellingThePage(SdlHost& shown) { return std::make_unique<PageHost>(shown); }
 
 // The page cannot move the system pointer, so the game's pointer is SDL's relative one,
 // moved by the locked pointer's motion and placed by SetCursorPos. A browser grants the lock
@@ -41,27 +37,14 @@ bool StartWebPlatform(std::string& error) {
     // open its own help on F1.
     SDL_StopTextInput();
     SDL_AddEventWatch(LockPointerOnClick, nullptr);
-    g_host = new SdlHost(HostPlace::WebPage);
-    g_page_host = new PageHost(*g_host);
-    g_events = new SdlEvents(*g_host);
-    SetClock(&g_clock);
-    SetHost(g_page_host);
-    SetEventSource(g_events);
-    UseSdlAudio(kPageAudioFrames);
-    UseSdlJoysticks();
+    InstallSdlServices({&g_clock, HostPlace::WebPage, PresentPath::WindowSurface, kPageAudioFrames,
+                        TellingThePage});
     return true;
 }
 
 void StopWebPlatform() {
     SDL_DelEventWatch(LockPointerOnClick, nullptr);
-    SetEventSource(nullptr);
-    SetHost(nullptr);
-    delete g_events;
-    delete g_page_host;
-    delete g_host;
-    g_events = nullptr;
-    g_page_host = nullptr;
-    g_host = nullptr;
+    RemoveSdlServices();
     SDL_Quit();
 }
 

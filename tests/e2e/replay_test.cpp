@@ -1,5 +1,7 @@
 #include "replay_run.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -150,6 +152,41 @@ TEST_F(ReplayTest, FocusLostAndRegainedMidGameLeavesTheTraceAndThePictureAsWitho
     EXPECT_EQ(trace, plain_trace);
     EXPECT_EQ(shot.rgb, plain_shot.rgb);
     EXPECT_EQ(trace.back().at("band"), 2);  // keys are read again after the return
+}
+
+// Input while another window has the focus is not the game's: a script with pointer, button
+// and key input during the absence gives the trace and the picture of the same script without
+// it.
+TEST_F(ReplayTest, InputWhileTheFocusIsAwayIsDroppedAsIfItNeverHappened) {
+    const std::string leave = "0 key SPACE down\n10 key SPACE up\n40 move 5 0\n1000 focus out\n";
+    const std::string back = "2000 focus in\n2500 shot back.bmp\n3000 end\n";
+    ASSERT_EQ(Replay(leave + back, "--trace trace.csv"), 0) << stderr_;
+    auto plain_trace = Trace();
+    Bmp plain_shot = Shot("back.bmp");
+    for (const char* away : {"1200 down right\n1260 up right\n1300 move 100 300\n",
+                             "1100 key 3 down\n1150 key F2 down\n1200 key F2 up\n1250 key 3 up\n"
+                             "1300 move 320 20\n1400 down left\n1500 up left\n"}) {
+        SCOPED_TRACE(away);
+        ASSERT_EQ(Replay(leave + away + back, "--trace trace.csv"), 0) << stderr_;
+        EXPECT_EQ(Trace(), plain_trace);
+        EXPECT_EQ(Shot("back.bmp").rgb, plain_shot.rgb);
+    }
+}
+
+// A key pressed while the focus is away and still held when it returns is held for the game
+// from the return on, as the keyboard reports it then.
+TEST_F(ReplayTest, KeyStillHeldWhenTheFocusReturnsIsHeldForTheGame) {
+    ASSERT_EQ(Replay("0 key SPACE down\n10 key SPACE up\n1000 focus out\n1200 key 3 down\n"
+                     "2000 focus in\n2300 key 3 up\n2500 end\n",
+                     "--trace trace.csv"),
+              0)
+        << stderr_;
+    auto trace = Trace();
+    auto first_near = std::find_if(trace.begin(), trace.end(),
+                                   [](const auto& row) { return row.at("band") == 2; });
+    ASSERT_NE(first_near, trace.end()) << "the held key never reached the game";
+    EXPECT_GE(first_near->at("t_ms"), 2000);
+    EXPECT_LT(first_near->at("t_ms"), 2100);
 }
 
 struct BadRun {

@@ -28,6 +28,7 @@ public:
     void ShowFrame() override { null().ShowFrame(); }
     void ShowPointer(bool visible) override { null().ShowPointer(visible); }
     void WarpPointer(int x, int y) override { null().WarpPointer(x, y); }
+    void ReleasePointer() override { null().ReleasePointer(); }
     void ShowMessage(const char* text, const char* caption) override {
         dialogs.push_back(std::string(caption) + "|" + text);
     }

@@ -78,7 +78,8 @@ protected:
 };
 
 // Focus lost while the game starts: the devices cannot be acquired yet, but they are asked for
-// again until the window is back, and what is held then is read as held.
+// again until the window is back, and the keys and joystick held then are read as held (a
+// button pressed in another window is that window's).
 TEST_F(JoystickInput, DevicesMadeInTheBackgroundAreReadOnceTheFocusIsBack) {
     Send(platform::EventKind::FocusLost);
     ASSERT_EQ(CreateInput(true, true, false), 0);
@@ -105,8 +106,7 @@ TEST_F(JoystickInput, DevicesMadeInTheBackgroundAreReadOnceTheFocusIsBack) {
     input.Update();
     EXPECT_EQ(input.Keys[DIK_SPACE], 0x80);
     EXPECT_EQ(input.Keys[DIK_F10], 0x80);
-    EXPECT_TRUE(input.ButtonDown[0]);
-    EXPECT_TRUE(input.ButtonPressed[0]);
+    EXPECT_FALSE(input.ButtonDown[0]);
     EXPECT_EQ(input.JoyX, 1000);
     EXPECT_TRUE(input.JoyButton[0]);
 

@@ -78,6 +78,7 @@ TEST_F(LostInput, LostReadReleasesKeysAndIsAcquiredAgain) {
 }
 
 TEST_F(LostInput, BackgroundWindowLosesDevicesUntilItIsBack) {
+    int releases = platform::DefaultNullHost().pointer_releases;
     Send(EventKind::FocusLost);
     for (int frame = 0; frame < 3; ++frame) {
         KeyDown(DIK_B);  // typed into another window
@@ -85,6 +86,8 @@ TEST_F(LostInput, BackgroundWindowLosesDevicesUntilItIsBack) {
         ExpectNothingHeldButKeys(0);
         EXPECT_EQ(input.Keys[DIK_B], 0);
     }
+    EXPECT_EQ(platform::DefaultNullHost().pointer_releases, releases + 1)
+        << "the window kept the pointer when another took the focus";
 
     Send(EventKind::FocusGained);
     KeyDown(DIK_B);

@@ -1,6 +1,7 @@
-# Compiles probe sources with the very command that compiles a file of engine/ and one of
-# game/ (from compile_commands.json): a probe including only platform headers must compile,
-# and one including SDL in any spelling must not.
+# Compiles probe sources with the very command that compiles a file of engine/, of game/, of
+# the platform's services and of the replay harness (from compile_commands.json): a probe
+# including only platform headers must compile, and one including SDL in any spelling must
+# not.
 # usage: cmake -DCOMMANDS=compile_commands.json -DSOURCE_DIR=... -DWORK=folder -P sdl_fence.cmake
 file(READ ${COMMANDS} json)
 string(JSON count LENGTH "${json}")
@@ -15,7 +16,7 @@ set(probes
   "sdl_quoted|0|#include \"SDL.h\"\n")
 
 set(failures "")
-foreach(folder engine game)
+foreach(folder engine game platform/ddraw platform/dsound tools/replay)
   # The first file of the folder in the compile database.
   unset(command)
   foreach(i RANGE ${last})
@@ -44,11 +45,11 @@ foreach(folder engine game)
     if(should_compile AND NOT status EQUAL 0)
       string(APPEND failures "${folder}: ${name} should compile but does not:\n${out}\n")
     elseif(NOT should_compile AND status EQUAL 0)
-      string(APPEND failures "${folder}: ${name} compiles, but SDL must stay inside platform/\n")
+      string(APPEND failures "${folder}: ${name} compiles, but SDL must stay in its backends\n")
     endif()
   endforeach()
 endforeach()
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "SDL is fenced off from engine/ and game/")
+message(STATUS "SDL is fenced off from engine/, game/, the services and the tools")
