@@ -7,6 +7,7 @@
 
 #include "game/engine_objects.h"
 #include "platform/ddraw/ddraw_faults.h"
+#include "platform/host/host.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -105,6 +106,39 @@ TEST_F(GameRun, FocusLeavingAndReturningInFullScreenRestoresTheSurfacesAndTheGam
         ASSERT_EQ(frames_[i].digest, reference[i].digest);
     }
     EXPECT_GT(frames_.back().state.Score, 0);
+}
+
+// In a window the game keeps the display when another window takes the focus: the focus leaves
+// and comes back without a surface lost or restored, and the game goes on exactly as without.
+TEST_F(GameRun, FocusLeavingAndReturningInAWindowLosesNoSurface) {
+    int reference_status;
+    std::vector<FrameRecord> reference = RunInChild(kPlay, reference_status);
+    ASSERT_EQ(reference_status, 0);
+
+    std::string play = kPlay;
+    play.insert(play.find("4000 move"), "2500 focus out\n3500 focus in\n");
+    namespace dd = platform::ddraw;
+    // The game sets its mode at start; from the first frame on it is shown in a window.
+    AfterFrame(0, [](const PresentedFrame&) { platform::DefaultNullHost().mode_set = false; });
+    int restores = 0;  // Restore calls made for the frames after the first
+    for (int64_t f = 1; f < int64_t(reference.size()); ++f)
+        AfterFrame(f, [&restores](const PresentedFrame&) {
+            // Inside the frame's Flip: count back to the Flip that showed the frame before.
+            const auto& calls = dd::Calls();
+            for (size_t i = calls.size() - 1; i-- > 0;) {
+                if (calls[i].op == dd::Op::Flip && calls[i].result == DD_OK) break;
+                restores += calls[i].op == dd::Op::Restore;
+            }
+        });
+
+    EXPECT_EQ(Run(play), 0);
+    EXPECT_EQ(restores, 0);
+    ASSERT_EQ(frames_.size(), reference.size());
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ASSERT_TRUE(SameState(frames_[i].state, reference[i].state));
+        ASSERT_EQ(frames_[i].digest, reference[i].digest);
+    }
 }
 
 }  // namespace

@@ -101,6 +101,14 @@ TEST_F(BlitFastPathTest, WholeSurfaceCopiesAndFillsWithAndWithoutRowPadding) {
         auto source = Random(width, 9, 1);
         RECT whole{0, 0, width, 9};
         source->SetClipRect(&whole);
+        // A transparent source keeps its key even where the copy could be one span.
+        source->SetTransparent(true);
+        auto expected =
+            Expected(AllPixels(*dest), width, AllPixels(*source), width, whole, 0, 0, true, 1);
+        ASSERT_EQ(source->Draw(dest.get(), 0, 0), DD_OK);
+        EXPECT_EQ(AllPixels(*dest), expected) << "keyed, width " << width;
+
+        source->SetTransparent(false);
         ASSERT_EQ(source->Draw(dest.get(), 0, 0), DD_OK);
         EXPECT_EQ(AllPixels(*dest), AllPixels(*source)) << "width " << width;
 

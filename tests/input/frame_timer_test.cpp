@@ -1,11 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/input/ndx_timer.h"
 #include "platform/win32/clock.h"
 
 namespace {
 
 void AdvanceNs(int64_t ns) { platform::DefaultVirtualClock().Advance(ns); }
+
+// A clock that moves on by a microsecond at every read, as a real one does between two reads.
+class CreepingClock final : public platform::Clock {
+public:
+    int64_t Nanoseconds() override { return std::exchange(now_ns, now_ns + 1000); }
+    uint32_t MillisecondsOfDayUtc() override { return 0; }
+    uint32_t Ticks() override { return 0; }
+    void Sleep(uint32_t ms) override { now_ns += int64_t(ms) * 1000000; }
+    void SleepUntil(int64_t ns) override { now_ns = std::max(now_ns, ns); }
+
+    int64_t now_ns = 0;
+};
 
 TEST(FrameTimer, DeltaIsMeasuredFromTheLastCall) {
     NDX_Timer timer;
@@ -58,6 +73,25 @@ TEST(FrameTimer, DeltasAddUpToTheWholeTimeAfterDaysOfUptime) {
 
     AdvanceNs(1000);  // one microsecond still resolves
     EXPECT_NEAR(timer.GetDelta(1.0), 1e-6, 1e-9);
+}
+
+// No time between two frames goes unmeasured, however much the clock moves while it is read:
+// the deltas add up to the whole time since Start, short only of the reads at its two ends.
+TEST(FrameTimer, DeltasAddUpToTheWholeTimeOfAClockThatMovesAtEveryRead) {
+    CreepingClock clock;
+    platform::SetClock(&clock);
+    NDX_Timer timer;
+    int64_t begin = clock.now_ns;
+    timer.Start();
+    double sum = 0;
+    for (int i = 0; i < 1000; ++i) {
+        clock.Sleep(15);
+        sum += timer.GetDelta(1.0);
+    }
+    double elapsed = double(clock.now_ns - begin) * 1e-9;  // 15 s and the reads' microseconds
+    platform::SetClock(nullptr);
+    EXPECT_LE(sum, elapsed);
+    EXPECT_GE(sum, elapsed - 3e-6);
 }
 
 TEST(FrameTimer, GetTimeIsSecondsSinceTheCounterOrigin) {
