@@ -16,7 +16,6 @@ public:
 
     ~SdlAudioOutput() override {
         if (id_ != 0) SDL_CloseAudioDevice(id_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool Open(int rate) {
@@ -50,8 +49,10 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenSdlAudioOutput(int rate, int channels, FillAudio fill) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    // Made at once so that it quits the subsystem again if the device does not open.
+    // SDL's audio stays up from the first try on, a device or none, until SDL_Quit: quitting
+    // it waits for SDL's device-watching thread, up to 100 ms with ALSA, which a machine
+    // without sound paid in the middle of every start.
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     auto output = std::make_unique<SdlAudioOutput>(channels, std::move(fill));
     if (!output->Open(rate)) return nullptr;
     return output;
