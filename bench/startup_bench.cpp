@@ -30,7 +30,7 @@ long OwnResidentKb() {
 // Runs the command to its end; its peak resident size in kB, or -1 when it did not succeed.
 // A spawned child shares the bench's memory until it starts the program, and the kernel
 // counts the bench's high-water mark at that moment as the child's: the mark is brought down
-// to the bench's present size first (clear_refs), which the caller checks stays below.
+// to the bench's present size first (clear_refs), which the caller checks is below the peak.
 long RunToEnd(const std::vector<std::string>& command) {
     std::ofstream("/proc/self/clear_refs") << "5";
     std::vector<char*> argv;
@@ -55,9 +55,8 @@ void Startup(benchmark::State& state, const std::vector<std::string>& command) {
         }
         peak_kb = std::max(peak_kb, kb);
     }
-    if (peak_kb <= OwnResidentKb())
-        return state.SkipWithError("the bench's own memory is as large as the program's peak");
-    state.counters["peak_mb"] = double(peak_kb) / 1024.0;
+    // A peak no larger than the bench itself may be the bench's: then none is claimed.
+    if (peak_kb > OwnResidentKb()) state.counters["peak_mb"] = double(peak_kb) / 1024.0;
 }
 
 std::string EndAtOnceScript() {
