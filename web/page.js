@@ -8,6 +8,7 @@ var canvas = document.getElementById('canvas');
 var loading = document.getElementById('loading');
 var statusLine = document.getElementById('status');
 var ended = document.getElementById('ended');
+var notice = document.getElementById('notice');
 var endedText = document.getElementById('ended-text');
 
 // The game's picture as large as the stage allows, by the program's rule for a page; it knows
@@ -53,6 +54,18 @@ document.getElementById('again').addEventListener('click', function () {
   location.reload();
 });
 
+// What the page says of the score file kept in the browser: that it is stored, or why it is
+// not yet (the page tries again until it is).
+var SCORE_FILE = 'Frags.frg';
+var noticeTimer = 0;
+function showNotice(text, failed) {
+  clearTimeout(noticeTimer);
+  notice.textContent = text;
+  notice.className = failed ? 'failed' : '';
+  notice.hidden = false;
+  if (!failed) noticeTimer = setTimeout(function () { notice.hidden = true; }, 4000);
+}
+
 var frameTimes = [];
 var Module = {
   canvas: canvas,
@@ -79,6 +92,15 @@ var Module = {
     Module.framesPerSecond = frameTimes.length;
   },
   onAbort: function (what) { Module.onFailure(String(what)); },
+  onStored: function (names) {
+    if (names.indexOf(SCORE_FILE) >= 0) showNotice('Your score is kept in this browser.', false);
+    else if (notice.className === 'failed') notice.hidden = true;
+  },
+  onStoreFailed: function (names, reason) {
+    var what = names.indexOf(SCORE_FILE) >= 0 ? 'Your score' : 'The game\'s data';
+    showNotice(what + ' could not be kept in this browser yet (' + reason + '); trying again.',
+               true);
+  },
   onEnded: function (status) {
     Module.gameRunning = false;
     if (document.pointerLockElement) document.exitPointerLock();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web edition in a real headless Chromium, served from a local server: the menu, a game
-started with Space and played to its result, the score written with Enter and found again
-after a reload, quick reloads that keep every stored file, the two ways to end the game (F10,
+started with Space and played to its result, the score written with a one-frame Enter and
+found again after a reload as soon as the page says it is kept, a refused write-back shown
+and tried again, quick reloads that keep every stored file, the two ways to end the game (F10,
 the page's End button), missing data named on the page, a frozen tab that comes back at the
 game's pace, and a scripted game replayed in the page giving the desktop harness's trace row
 by row.
@@ -136,6 +137,23 @@ class PageTest(unittest.TestCase):
     def press(self, key):
         ActionChains(self.browser).key_down(key).pause(0.1).key_up(key).perform()
 
+    def tap(self, key, key_code):
+        """The key down and up in one go, so both reach the game within one of its frames."""
+        self.js("""
+            var key = arguments[0], code = arguments[1];
+            ['keydown', 'keyup'].forEach(function (type) {
+                var e = new KeyboardEvent(type, {key: key, code: key, bubbles: true,
+                                                 cancelable: true});
+                Object.defineProperty(e, 'keyCode', {get: function () { return code; }});
+                Object.defineProperty(e, 'which', {get: function () { return code; }});
+                window.dispatchEvent(e);
+            });""", key, key_code)
+
+    def notice(self):
+        return self.js("""
+            var notice = document.getElementById('notice');
+            return notice.hidden ? null : notice.textContent;""")
+
     def point_at(self, x, y):
         """Moves the pointer over the picture's (x, y) (the actions measure from the middle)."""
         size = self.canvas().size
@@ -231,13 +249,18 @@ class PageTest(unittest.TestCase):
         self.assertGreater(len(self.pixels_near(result, MAGENTA, (100, 60, 300, 76))), 40,
                            'the result title in magenta')
 
+        # Enter down and up within one frame, as a quick tap can be; the page is reloaded as
+        # soon as it says the score is kept, and within a second in any case.
         self.assertIsNone(self.stored_score())
-        flushes = self.js('return Module.storedFolderFlushes')
-        self.press(Keys.RETURN)  # Keys.ENTER is the keypad's
-        score = wait_for('the score file', self.stored_score, 10)
+        self.tap('Enter', 13)
+        try:
+            said = wait_for('the page to say the score is kept',
+                            lambda: 'score is kept' in (self.notice() or ''), 1)
+        except AssertionError:
+            said = False
+        score = self.stored_score()
+        self.assertIsNotNone(score, 'a one-frame Enter wrote Frags.frg')
         self.assertEqual(len(score), 4)
-        wait_for('the score written back to IndexedDB',
-                 lambda: self.js('return Module.storedFolderFlushes') > flushes, 10)
         self.collect_console()
 
         opened = time.monotonic()
@@ -246,6 +269,7 @@ class PageTest(unittest.TestCase):
         print('FIGURE web_open_to_first_frame_s first=%.1f later=%.1f'
               % (first_visit_s, time.monotonic() - opened))
         self.assertEqual(self.stored_score(), score, 'Frags.frg kept across the reload')
+        self.assertTrue(said, 'the page said the score is kept')
         self.assert_menu()
 
         # F10 on the menu ends the game; the page says so and offers another.
@@ -295,6 +319,32 @@ class PageTest(unittest.TestCase):
         self.collect_console()
         self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
                          'no error in the console')
+
+    def test_a_failed_write_back_is_shown_and_tried_again(self):
+        """IndexedDB refuses the first write-back of a score (as a full disk would): the page
+        says so in words, tries again by itself, says when the score is kept, and the next
+        visit finds it."""
+        self.open_page()
+        self.js("""
+            var real = Module.FS.syncfs, refusals = 1;
+            Module.FS.syncfs = function (populate, done) {
+                if (!populate && refusals > 0) {
+                    refusals--;
+                    setTimeout(function () { done(new Error('the disk is full')); }, 0);
+                    return;
+                }
+                return real.apply(this, arguments);
+            };
+            Module.FS.writeFile(arguments[0] + '/Frags.frg', new Uint8Array([7, 0, 0, 0]));""",
+                STORED_FOLDER)
+        failed = wait_for('the page to say the score is not kept yet', self.notice, 10)
+        self.assertIn('Your score could not be kept', failed)
+        self.assertIn('the disk is full', failed)
+        self.assertIn('trying again', failed)
+        wait_for('the page to say the score is kept after all',
+                 lambda: 'score is kept' in (self.notice() or ''), 30)
+        self.open_page()
+        self.assertEqual(self.stored_score(), [7, 0, 0, 0], 'Frags.frg kept across the reload')
 
     def test_missing_parts_of_the_data_are_named_on_the_page(self):
         """The first visit fetches the pictures the page ships and starts the generator's
