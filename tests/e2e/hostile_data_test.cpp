@@ -2,16 +2,16 @@
 // exit status, its one stderr line, and its peak resident memory as the kernel counts it for
 // the process (ru_maxrss), at most a few MB over the same script on the untouched data. Time
 // is bounded only as a hang guard: a run that outlives it is killed and fails.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <grp.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -174,8 +174,7 @@ std::vector<HostileCase> Cases() {
          PictureLine(picture, "the file cannot be opened", 12), 2048, nullptr},
         {"picture linked to a device",
          replace_picture([](const fs::path& p) { fs::create_symlink("/dev/zero", p); }), kStartUp,
-         false, PictureLine(picture, "the file cannot be opened", 12), 2048,
-         nullptr},
+         false, PictureLine(picture, "the file cannot be opened", 12), 2048, nullptr},
         {"60-byte RLE8 picture declaring 8192x8192", replace_picture([](const fs::path& p) {
              Put(p,
                  gfxtest::BmpBuilder{8192, 8192, 8, 1, {}, {0, 1}, /*full_palette=*/false}.Build());
@@ -311,8 +310,7 @@ std::function<void(const fs::path&)> OnFullDisk(std::function<void(const fs::pat
         int fd = ::open((data / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
         static const char page[4096] = {};
-        while (::write(fd, page, sizeof page) > 0) {
-        }
+        while (::write(fd, page, sizeof page) > 0) {}
         ::close(fd);
     };
 }
@@ -340,9 +338,9 @@ std::vector<ScoreCase> ScoreCases() {
         {"writable Frags.frg in a read-only folder",
          [old_file, rw_r_r](const fs::path& data) {
              old_file(kPlayer, rw_r_r)(data);
-             fs::permissions(data, fs::perms::owner_write | fs::perms::group_write |
-                                       fs::perms::others_write,
-                             fs::perm_options::remove);
+             fs::permissions(
+                 data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
          },
          kSaveScore, "",
          [](const fs::path& data, const std::vector<uint8_t>& score) {
@@ -363,9 +361,9 @@ std::vector<ScoreCase> ScoreCases() {
          [](const fs::path& data) {
              fs::create_directories(data / "../theirs");
              Put(data / "../theirs/scores.frg", kOldScore);
-             fs::permissions(data / "../theirs/scores.frg", fs::perms::all & ~fs::perms::owner_exec &
-                                                              ~fs::perms::group_exec &
-                                                              ~fs::perms::others_exec);
+             fs::permissions(data / "../theirs/scores.frg",
+                             fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                 ~fs::perms::others_exec);
              fs::create_symlink("../theirs/scores.frg", data / "Frags.frg");
          },
          kSaveScore, "",
@@ -375,8 +373,8 @@ std::vector<ScoreCase> ScoreCases() {
              EXPECT_EQ(Stat(data / "../theirs/scores.frg").st_uid, 0u) << "taken over";
              EXPECT_EQ(Stat(data / "../theirs/scores.frg").st_mode & 07777, 0666u);
          }},
-        {"set-user-ID Frags.frg planted by another user", old_file(0, fs::perms(06777)),
-         kSaveScore, "",
+        {"set-user-ID Frags.frg planted by another user", old_file(0, fs::perms(06777)), kSaveScore,
+         "",
          [](const fs::path& data, const std::vector<uint8_t>& score) {
              struct stat st = Stat(data / "Frags.frg");
              EXPECT_EQ(Contents(data / "Frags.frg"), ScoredOld(score));
@@ -415,6 +413,7 @@ std::vector<ScoreCase> ScoreCases() {
          }},
         {"Frags.frg of holes only on a full disk", OnFullDisk([](const fs::path& data) {
              Put(data / "Frags.frg", {});
+             Owner(data / "Frags.frg", kPlayer);
              fs::resize_file(data / "Frags.frg", 10);
          }),
          kSaveScore, not_written + "cannot write: No space left on device)\n",
@@ -423,7 +422,10 @@ std::vector<ScoreCase> ScoreCases() {
              LeaveFullDisk(data);
          }},
         {"FIFO named Frags.frg",
-         [](const fs::path& data) { ASSERT_EQ(::mkfifo((data / "Frags.frg").c_str(), 0666), 0); },
+         [](const fs::path& data) {
+             ASSERT_EQ(::mkfifo((data / "Frags.frg").c_str(), 0644), 0);
+             Owner(data / "Frags.frg", kPlayer);
+         },
          kSaveScore, not_written + "cannot be opened for writing: not a regular file)\n",
          [](const fs::path& data, const std::vector<uint8_t>&) {
              EXPECT_TRUE(fs::is_fifo(data / "Frags.frg"));
