@@ -9,4 +9,6 @@ using EngineResult = int32_t;
 namespace LoadResult {
 inline constexpr EngineResult FileNotOpened = 12;  // missing or unreadable, or no stream given
 inline constexpr EngineResult OutOfMemory = 13;    // no block for the file's bytes or buffers
+inline constexpr EngineResult FileCut = 14;        // ends before the bytes its headers declare
+inline constexpr EngineResult FileTooLarge = 15;   // declares more than load_limits.h allows
 }  // namespace LoadResult

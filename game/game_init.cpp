@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/load_limits.h"
+#include "engine/load_fault.h"
 #include "game/data_files.h"
 #include "game/engine_objects.h"
 #include "game/game_frame.h"
 #include "game/random.h"
+#include "platform/win32/files.h"
 #include "platform/win32/win32.h"
 
 NDX_Screen* MainScreen = nullptr;
@@ -57,19 +58,13 @@ const SoundAsset kSounds[] = {
     {DataFiles::HitSample2.GamePath, &HitSamples[2]},
 };
 
-std::string LoadFailure(EngineResult code) {
-    switch (code) {
-    case LoadResult::FileNotOpened: return "the file cannot be opened";
-    case LoadResult::OutOfMemory: return "out of memory";
-    case SampleResult::NotAWave: return "not a RIFF WAVE file with a usable format";
-    case SampleResult::BufferNotCreated: return "the sound device refused the sound's format";
-    case SampleResult::BufferNotFilled: return "the file holds no sound data";
-    case SurfaceResult::NotABmp:
-        return "not a BMP picture the game reads (8 bits plain or RLE8, or 24 bits plain; at "
-               "most " +
-               std::to_string(kLargestPicturePixels >> 20) + " megapixels)";
-    default: return "the picture's surface could not be made";
-    }
+// What the player reads about a file that did not load: its path as this system writes it,
+// what is wrong with it and the load's code.
+void ReportLoadFailure(const char* path, EngineResult code, const char* consequence) {
+    const std::string& fault = LastLoadFault();
+    std::fprintf(stderr, "kvim3: %s: %s (code %d)%s\n", platform::MapPath(path).c_str(),
+                 fault.empty() ? "the file could not be loaded" : fault.c_str(), int(code),
+                 consequence);
 }
 
 }  // namespace
@@ -96,8 +91,7 @@ bool InitGame(HWND window) {
         picture->SetTransparent(true);
         picture->SetColorKey(0);
         if (r != 0 || !picture->DDSurface) {
-            std::fprintf(stderr, "kvim3: %s: %s (code %d)\n", asset.path, LoadFailure(r).c_str(),
-                         int(r));
+            ReportLoadFailure(asset.path, r, "");
             ok = false;
             break;
         }
@@ -113,9 +107,7 @@ bool InitGame(HWND window) {
         NDX_Sample* sample = new NDX_Sample;
         *asset.sample = sample;
         EngineResult r = sample->LoadWave(MainSound, asset.path, 1);
-        if (r != 0 && sound_device)
-            std::fprintf(stderr, "kvim3: %s: %s (code %d); it stays silent\n", asset.path,
-                         LoadFailure(r).c_str(), int(r));
+        if (r != 0 && sound_device) ReportLoadFailure(asset.path, r, "; it stays silent");
     }
 
     MainTimer = new NDX_Timer;

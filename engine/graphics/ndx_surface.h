@@ -67,15 +67,19 @@ public:
     HRESULT Draw(NDX_Surface* dest, int32_t x, int32_t y);
 
     // BMP pictures: 8-bit (uncompressed or RLE8) and 24-bit. 0, FileNotOpened, OutOfMemory,
-    // NotABmp, NotCreated (no surface to draw on) or LockFailed.
+    // FileCut, FileTooLarge, NotABmp, NotCreated (no surface to draw on) or LockFailed, with
+    // LastLoadFault() saying why. Of a file only the headers, palette and pixel data are read.
     EngineResult LoadBitmap(NDX_Screen* screen, uint32_t memoryType, const char* fileName,
                             bool usePalette);
     EngineResult LoadBitmap(NDX_Screen* screen, uint32_t memoryType, const char* fileName,
                             int32_t x, int32_t y, bool usePalette);
     EngineResult LoadBitmapFromStream(NDX_Screen* screen, uint32_t memoryType, std::FILE* stream,
-                                      int32_t x, int32_t y, bool usePalette, uint32_t size);
+                                      int32_t x, int32_t y, bool usePalette, uint64_t size);
     EngineResult LoadBitmapFromMemory(NDX_Screen* screen, uint32_t memoryType, const uint8_t* data,
-                                      uint32_t size, int32_t x, int32_t y, bool usePalette);
+                                      uint64_t size, int32_t x, int32_t y, bool usePalette);
+    // Makes the surface when it has none and draws the checked picture on it at (x, y).
+    EngineResult LoadPicture(NDX_Screen* screen, uint32_t memoryType, const BmpPicture& picture,
+                             int32_t x, int32_t y, bool usePalette);
 
     // The loader's decoders; the picture was checked against its data by the loader.
     EngineResult DecodeBitmap(const BmpPicture& picture, int32_t x, int32_t y, bool usePalette);

@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+#include <utility>
+
 #include "engine/file_size.h"
+#include "engine/load_fault.h"
+#include "engine/load_limits.h"
 #include "engine/sound/parse_wave.h"
 #include "platform/win32/files.h"
 
@@ -21,6 +26,31 @@ WAVEFORMATEX DeviceFormat(const uint8_t* chunk, uint32_t chunk_size) {
     if (chunk_size < offsetof(WAVEFORMATEX, cbSize) && format.nChannels != 0)
         format.wBitsPerSample = uint16_t(8 * format.nBlockAlign / format.nChannels);
     return format;
+}
+
+EngineResult Fault(EngineResult result, std::string fault) {
+    SetLoadFault(std::move(fault));
+    return result;
+}
+
+void PutHeader(uint8_t* at, const char* id, uint32_t size) {
+    std::memcpy(at, id, 4);
+    for (int i = 0; i < 4; ++i) at[4 + i] = uint8_t(size >> (8 * i));
+}
+
+// "1.5 MB" and the like, for sizes in messages.
+std::string Megabytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / 1e6);
+    return text;
+}
+
+// "PCM, 2 channels, 44100 Hz, 16 bits" and the like.
+std::string FormatText(const WAVEFORMATEX& f) {
+    std::string tag =
+        f.wFormatTag == WAVE_FORMAT_PCM ? "PCM" : "format tag " + std::to_string(f.wFormatTag);
+    return tag + ", " + std::to_string(f.nChannels) + " channels, " +
+           std::to_string(f.nSamplesPerSec) + " Hz, " + std::to_string(f.wBitsPerSample) + " bits";
 }
 }  // namespace
 
@@ -39,40 +69,37 @@ NDX_Sample::~NDX_Sample() {
 
 EngineResult NDX_Sample::LoadWave(NDX_Sound* sound, const char* file_name, int32_t count) {
     Sound = sound;
-    if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
+    if (!HasDevice(sound)) return Fault(SampleResult::NoSoundDevice, "no sound device");
     std::FILE* stream = platform::OpenStream(file_name);
-    if (!stream) return LoadResult::FileNotOpened;
-    // Unbuffered: the file is read whole, so one read() brings it straight in.
-    std::setvbuf(stream, nullptr, _IONBF, 0);
-    int32_t size = FileSize(stream);
-    EngineResult result = LoadWaveFromStream(sound, stream, count, size);
+    if (!stream) return Fault(LoadResult::FileNotOpened, "the file cannot be opened");
+    EngineResult result = LoadWaveFromStream(sound, stream, count, FileSize(stream));
     std::fclose(stream);
     return result;
 }
 
 EngineResult NDX_Sample::LoadWaveFromStream(NDX_Sound* sound, std::FILE* stream, int32_t count,
-                                            int32_t size) {
+                                            int64_t size) {
     Sound = sound;
-    if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
-    size_t wanted = size > 0 ? size_t(size) : 0;
-    // Read straight into the sample's own image: the file is never held twice.
-    uint8_t* image = static_cast<uint8_t*>(std::malloc(std::max<size_t>(wanted, 1)));
-    if (!image) return LoadResult::OutOfMemory;
-    // Only the bytes really read are parsed: a file that shrank leaves the rest unset.
-    size_t got = std::fread(image, 1, wanted, stream);
-    return Load(image, uint32_t(got), count);
+    if (!HasDevice(sound)) return Fault(SampleResult::NoSoundDevice, "no sound device");
+    int64_t start = stream ? ftello(stream) : -1;
+    if (start < 0 || size < 0) return Fault(LoadResult::FileNotOpened, "the file cannot be read");
+    // The chunks are found by their headers alone; only the format and the sound are read.
+    ReadAt read = [stream, start](uint64_t offset, uint8_t* out, size_t n) {
+        return ReadStreamAt(stream, start, offset, out, n);
+    };
+    return Load(read, uint64_t(size), count);
 }
 
 EngineResult NDX_Sample::LoadWaveFromMemory(NDX_Sound* sound, const void* bytes, int32_t count,
-                                            int32_t size) {
+                                            int64_t size) {
     Sound = sound;
-    if (!HasDevice(sound)) return SampleResult::NoSoundDevice;
-    TakeImage(nullptr);
-    uint32_t image_size = bytes && size > 0 ? uint32_t(size) : 0;
-    uint8_t* image = static_cast<uint8_t*>(std::malloc(std::max<size_t>(image_size, 1)));
-    if (!image) return LoadResult::OutOfMemory;
-    if (image_size) std::memcpy(image, bytes, image_size);
-    return Load(image, image_size, count);
+    if (!HasDevice(sound)) return Fault(SampleResult::NoSoundDevice, "no sound device");
+    const uint8_t* image = static_cast<const uint8_t*>(bytes);
+    ReadAt read = [image](uint64_t offset, uint8_t* out, size_t n) {
+        std::memcpy(out, image + offset, n);
+        return true;
+    };
+    return Load(read, image && size > 0 ? uint64_t(size) : 0, count);
 }
 
 void NDX_Sample::TakeImage(uint8_t* image) {
@@ -83,8 +110,16 @@ void NDX_Sample::TakeImage(uint8_t* image) {
     DataSize = 0;
 }
 
-EngineResult NDX_Sample::Load(uint8_t* image, uint32_t image_size, int32_t count) {
-    TakeImage(image);
+EngineResult NDX_Sample::Refuse(EngineResult result, std::string fault) {
+    // Without a buffer the image has nothing left to refill.
+    bool buffer_made = false;
+    for (int32_t i = 0; i < BufferCount; ++i) buffer_made = buffer_made || Buffers[i];
+    if (!buffer_made) TakeImage(nullptr);
+    return Fault(result, std::move(fault));
+}
+
+EngineResult NDX_Sample::Load(const ReadAt& read, uint64_t file_size, int32_t count) {
+    TakeImage(nullptr);
 
     for (int32_t i = 0; i < BufferCount; ++i)
         if (Buffers[i]) Buffers[i]->Release();
@@ -94,38 +129,81 @@ EngineResult NDX_Sample::Load(uint8_t* image, uint32_t image_size, int32_t count
 
     int32_t buffers = std::max(count, int32_t(1));
     Buffers = static_cast<IDirectSoundBuffer**>(std::calloc(size_t(buffers), sizeof(*Buffers)));
-    if (!Buffers) return LoadResult::OutOfMemory;
+    if (!Buffers) return Refuse(LoadResult::OutOfMemory, "out of memory");
     BufferCount = buffers;
 
-    uint32_t format_size = 0;
-    if (!ParseWave(Image, image_size, &Format, &Data, &DataSize, &format_size))
-        return SampleResult::NotAWave;
+    WaveChunks chunks;
+    switch (FindWaveChunks(read, file_size, true, true, chunks)) {
+    case WaveFault::NotRiffWave: return Refuse(SampleResult::NotAWave, "not a RIFF WAVE file");
+    case WaveFault::ShortFormat:
+        return Refuse(SampleResult::NotAWave,
+                      "its format chunk is too short for a sound format (under 14 bytes)");
+    case WaveFault::None: break;
+    }
+    if (!chunks.HasFormat)
+        return Refuse(SampleResult::NotAWave, "a WAVE file without a format chunk");
+    if (!chunks.HasData || chunks.DataDeclared == 0)
+        return Refuse(SampleResult::BufferNotFilled, "the file holds no sound data");
+    if (chunks.DataSize == 0)
+        return Refuse(LoadResult::FileCut, "the file is cut short: it ends where its " +
+                                               std::to_string(chunks.DataDeclared) +
+                                               " bytes of sound data should start");
+    if (chunks.DataSize > kLargestSoundBytes)
+        return Refuse(LoadResult::FileTooLarge,
+                      "its " + Megabytes(chunks.DataSize) +
+                          " of sound data are too large for the game (a sound may hold at most " +
+                          Megabytes(kLargestSoundBytes) + ")");
 
-    WAVEFORMATEX format{};
-    if (Format) format = DeviceFormat(Format, format_size);
+    // The sample keeps a WAV image of its own holding what it uses: the format record (never
+    // more than the device reads of it) and the sound.
+    const uint32_t format_size =
+        uint32_t(std::min<uint64_t>(chunks.FormatSize, sizeof(WAVEFORMATEX)));
+    const uint32_t format_chunk = 8 + format_size + (format_size & 1);
+    const uint32_t data_size = uint32_t(chunks.DataSize);
+    const size_t image_size = 12 + format_chunk + 8 + size_t(data_size);
+    uint8_t* image = static_cast<uint8_t*>(std::calloc(image_size, 1));
+    if (!image) return Refuse(LoadResult::OutOfMemory, "out of memory for its sound data");
+    TakeImage(image);
+    uint8_t* format = image + 20;
+    uint8_t* data = image + 12 + format_chunk + 8;
+    PutHeader(image, "RIFF", uint32_t(image_size - 8));
+    std::memcpy(image + 8, "WAVE", 4);
+    PutHeader(image + 12, "fmt ", format_size);
+    PutHeader(data - 8, "data", data_size);
+    if (!read(chunks.FormatAt, format, format_size) || !read(chunks.DataAt, data, data_size))
+        return Refuse(LoadResult::FileCut, "the file is cut short: it ended while it was read");
+    Format = format;
+    Data = data;
+    DataSize = data_size;
+
+    WAVEFORMATEX device_format = DeviceFormat(Format, format_size);
     DSBUFFERDESC description;
     std::memset(&description, 0, sizeof(description));
     description.dwSize = sizeof(description);
     // Volume control too, so that Play's volume is heard.
     description.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRLVOLUME;
     description.dwBufferBytes = DataSize;
-    description.lpwfxFormat = Format ? &format : nullptr;
+    description.lpwfxFormat = &device_format;
     if (Sound->DSound->CreateSoundBuffer(&description, &Buffers[0], nullptr) != DS_OK) {
         Buffers[0] = nullptr;
-        return SampleResult::BufferNotCreated;
+        return Refuse(
+            SampleResult::BufferNotCreated,
+            "the sound device refused the sound's format (" + FormatText(device_format) + ")");
     }
     if (!FillBuffer(Buffers[0])) {
         Buffers[0]->Release();
         Buffers[0] = nullptr;
-        return SampleResult::BufferNotFilled;
+        return Refuse(SampleResult::BufferNotFilled, "the sound's buffer could not be filled");
     }
     // Duplicates share the data of the first buffer, so only that one is filled.
     for (int32_t j = 1; j < BufferCount; ++j) {
         if (Sound->DSound->DuplicateSoundBuffer(Buffers[0], &Buffers[j]) != DS_OK) {
             Buffers[j] = nullptr;
-            return SampleResult::BufferNotCreated;
+            return Refuse(SampleResult::BufferNotCreated,
+                          "the sound device made no second buffer for the sound");
         }
     }
+    SetLoadFault("");
     return 0;
 }
 

@@ -11,41 +11,67 @@ uint32_t ReadU32(const uint8_t* p) {
 constexpr uint32_t kMinFormatBytes = 14;  // up to and with the block alignment
 }  // namespace
 
-bool ParseWave(uint8_t* image, uint32_t image_size, uint8_t** format, uint8_t** data,
+WaveFault FindWaveChunks(const ReadAt& read, uint64_t file_size, bool want_format, bool want_data,
+                         WaveChunks& chunks) {
+    chunks = {};
+    uint8_t header[12];
+    if (file_size < 12 || !read(0, header, 12) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0)
+        return WaveFault::NotRiffWave;
+
+    // All offsets in 64 bits: the sizes in the file may be anything up to 0xFFFFFFFF.
+    const uint64_t riff_end = 8 + uint64_t(ReadU32(header + 4));
+    bool have_format = !want_format;
+    bool have_data = !want_data;
+    uint64_t at = 12;
+    do {
+        uint8_t chunk[8];
+        // No whole chunk header left in the file.
+        if (at + 8 > file_size || !read(at, chunk, 8)) break;
+        const uint32_t claimed = ReadU32(chunk + 4);
+        const uint64_t body = at + 8;
+        const uint64_t size = std::min<uint64_t>(claimed, file_size - body);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !have_format) {
+            if (size < kMinFormatBytes) return WaveFault::ShortFormat;
+            chunks.HasFormat = have_format = true;
+            chunks.FormatAt = body;
+            chunks.FormatSize = size;
+        } else if (std::memcmp(chunk, "data", 4) == 0 && !have_data) {
+            chunks.HasData = true;
+            chunks.DataAt = body;
+            chunks.DataSize = size;
+            chunks.DataDeclared = claimed;
+            // An empty one is kept only until a chunk with sound in it comes.
+            have_data = size != 0;
+        }
+        if (have_format && have_data) break;
+        at = body + claimed + (claimed & 1);
+    } while (at < riff_end);
+    return WaveFault::None;
+}
+
+bool ParseWave(uint8_t* image, uint64_t image_size, uint8_t** format, uint8_t** data,
                uint32_t* data_size, uint32_t* format_size) {
     if (format) *format = nullptr;
     if (data) *data = nullptr;
     if (data_size) *data_size = 0;
     if (format_size) *format_size = 0;
-    if (!image || image_size < 12 || std::memcmp(image, "RIFF", 4) != 0 ||
-        std::memcmp(image + 8, "WAVE", 4) != 0)
+    if (!image) return false;
+    ReadAt in_image = [&](uint64_t offset, uint8_t* out, size_t size) {
+        std::memcpy(out, image + offset, size);
+        return true;
+    };
+    WaveChunks chunks;
+    if (FindWaveChunks(in_image, image_size, format != nullptr, data || data_size, chunks) !=
+        WaveFault::None)
         return false;
-
-    // All offsets in 64 bits: the sizes in the file may be anything up to 0xFFFFFFFF.
-    const uint64_t riff_end = 8 + uint64_t(ReadU32(image + 4));
-    bool have_format = !format;
-    bool have_data = !data && !data_size;
-    uint64_t at = 12;
-    do {
-        if (at + 8 > image_size) break;  // no whole chunk header left in the image
-        const uint8_t* id = image + at;
-        const uint32_t claimed = ReadU32(image + at + 4);
-        const uint64_t body = at + 8;
-        // A chunk that runs past the image is cut short at its end.
-        const uint32_t size = uint32_t(std::min<uint64_t>(claimed, image_size - body));
-        if (std::memcmp(id, "fmt ", 4) == 0 && !have_format) {
-            if (size < kMinFormatBytes) return false;
-            *format = image + body;
-            if (format_size) *format_size = size;
-            have_format = true;
-            if (have_data) return true;
-        } else if (std::memcmp(id, "data", 4) == 0 && !have_data) {
-            if (data) *data = image + body;
-            if (data_size) *data_size = size;
-            have_data = size != 0;
-            if (have_format) return true;
-        }
-        at = body + claimed + (claimed & 1);
-    } while (at < riff_end);
+    if (chunks.HasFormat) {
+        *format = image + chunks.FormatAt;
+        if (format_size) *format_size = uint32_t(chunks.FormatSize);
+    }
+    if (chunks.HasData) {
+        if (data) *data = image + chunks.DataAt;
+        if (data_size) *data_size = uint32_t(chunks.DataSize);
+    }
     return true;
 }

@@ -14,12 +14,9 @@ std::string MapPath(const char* windows_path);
 // A regular file opened for reading in binary mode, or null.
 std::FILE* OpenStream(const char* windows_path);
 
-// Writes `size` bytes over the start of a file, creating it when missing and keeping the bytes
-// after them, so that the file holds either its old contents or the new ones, whatever fails
-// (a full disk, an I/O error): the new contents go to a temporary file in the same folder, are
-// flushed and renamed over it. A name that is a link is followed: its target is replaced, in
-// its own folder. Returns an empty string, or why the file was not written.
-std::string OverwriteFileStart(const char* windows_path, const void* data, size_t size);
+// Why the last of the handle calls below failed on this thread, in the system's words, or
+// "not a regular file".
+std::string LastFileFault();
 }  // namespace platform
 
 // Win32's handle calls for writing a file in place (regular files only, as above).
@@ -30,10 +27,15 @@ constexpr DWORD FILE_SHARE_READ = 0x1;
 constexpr DWORD FILE_SHARE_WRITE = 0x2;
 constexpr DWORD OPEN_ALWAYS = 4;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 
-// Supports what the game asks for: GENERIC_WRITE with OPEN_ALWAYS (create when missing, never
-// truncate, position 0). Anything else is refused.
+// Supports what the game asks for: GENERIC_WRITE with OPEN_ALWAYS, at position 0, never
+// truncating. An existing file is opened as it is (its owner, mode and links untouched), and
+// GetLastError() then says ERROR_ALREADY_EXISTS; a missing one is made with the usual mode (the
+// umask applies), and GetLastError() says 0. Anything else is refused.
 HANDLE CreateFileA(const char* name, DWORD access, DWORD share, void* security, DWORD disposition,
                    DWORD attributes, HANDLE template_file);
 int32_t WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
 int32_t CloseHandle(HANDLE handle);
+int32_t DeleteFileA(const char* name);
+DWORD GetLastError();

@@ -2,9 +2,13 @@
 // exit status, its one stderr line, and its peak resident memory as the kernel counts it for
 // the process (ru_maxrss), at most a few MB over the same script on the untouched data. Time
 // is bounded only as a hang guard: a run that outlives it is killed and fails.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +38,12 @@ const char* const kSaveScore =
     "0 key SPACE down\n30 key SPACE up\n"
     "100 move 5 0\n120 down left\n140 up left\n"
     "90500 key RETURN down\n90600 key RETURN up\n91000 end\n";
+// The same game with Enter held on the result screen for 10 s: the score file is written
+// in every one of some 660 frames.
+const char* const kHoldEnter =
+    "0 key SPACE down\n30 key SPACE up\n"
+    "100 move 5 0\n120 down left\n140 up left\n"
+    "90500 key RETURN down\n100500 key RETURN up\n101000 end\n";
 
 struct Outcome {
     int status = -1;  // exit status; -1 when killed
@@ -41,9 +51,13 @@ struct Outcome {
     long peak_kb = 0;
 };
 
-// Runs the harness in `work` (the game's folder is work/data) in a child process whose
-// regular files may grow to `file_size_limit` bytes.
-Outcome RunHarness(const fs::path& work, const std::string& script, rlim_t file_size_limit) {
+// The player the score-file cases run as: the superuser writes any file whatever its mode, so
+// under root (as in CI) the game runs as this unprivileged user instead.
+constexpr uid_t kPlayer = 65534;
+
+// Runs the harness in `work` (the game's folder is work/data) in a child process, as kPlayer
+// when `as_player` and this test runs as root.
+Outcome RunHarness(const fs::path& work, const std::string& script, bool as_player = false) {
     std::ofstream(work / "script.txt") << script;
     int err_pipe[2];
     if (::pipe(err_pipe) != 0) return {};
@@ -53,12 +67,9 @@ Outcome RunHarness(const fs::path& work, const std::string& script, rlim_t file_
         ::close(err_pipe[0]);
         ::dup2(err_pipe[1], 2);
         if (::chdir(work.c_str()) != 0) ::_exit(120);
-        if (file_size_limit != RLIM_INFINITY) {
-            // A full disk: writes fail (EFBIG) rather than end the process.
-            ::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{file_size_limit, file_size_limit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        if (as_player && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0))
+            ::_exit(122);
         const char* harness = KVIM_BINARY_DIR "/tools/replay/kvim3-replay";
         ::execl(harness, harness, "--dir", "data", "--script", "script.txt", nullptr);
         ::_exit(121);
@@ -133,7 +144,6 @@ struct HostileCase {
     const char* name;
     std::function<void(const fs::path& data)> make;
     const char* script;
-    rlim_t file_size_limit;
     bool starts;                                      // exit status 0, otherwise a failing one
     std::string err;                                  // the whole of stderr; empty: nothing at all
     long extra_kb;                                    // peak resident memory over the untouched run
@@ -159,33 +169,31 @@ std::vector<HostileCase> Cases() {
         };
     };
     auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); };
-    const std::vector<uint8_t> old_score = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     return {
-        {"FIFO in place of a picture", replace_picture(fifo), kStartUp, RLIM_INFINITY, false,
+        {"FIFO in place of a picture", replace_picture(fifo), kStartUp, false,
          PictureLine(picture, "the file cannot be opened", 12), 2048, nullptr},
         {"picture linked to a device",
          replace_picture([](const fs::path& p) { fs::create_symlink("/dev/zero", p); }), kStartUp,
-         RLIM_INFINITY, false, PictureLine(picture, "the file cannot be opened", 12), 2048,
-         nullptr},
+         false, PictureLine(picture, "the file cannot be opened", 12), 2048, nullptr},
         {"60-byte RLE8 picture declaring 8192x8192", replace_picture([](const fs::path& p) {
              Put(p,
                  gfxtest::BmpBuilder{8192, 8192, 8, 1, {}, {0, 1}, /*full_palette=*/false}.Build());
          }),
-         kStartUp, RLIM_INFINITY, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
+         kStartUp, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
         {"8-bit picture with compression 2", replace_picture([](const fs::path& p) {
              Put(p, Bmp(4096, 4096, 8, 2, std::vector<uint8_t>(64, 0)));
          }),
-         kStartUp, RLIM_INFINITY, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
+         kStartUp, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
         {"24-bit picture with compression 1", replace_picture([](const fs::path& p) {
              Put(p, Bmp(4096, 4096, 24, 1, std::vector<uint8_t>(64, 0)));
          }),
-         kStartUp, RLIM_INFINITY, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
+         kStartUp, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
         {"FIFO in place of a sound",
          [fifo](const fs::path& data) {
              fs::remove(data / DataFiles::ShotSample0.Path);
              fifo(data / DataFiles::ShotSample0.Path);
          },
-         kStartUp, RLIM_INFINITY, true,
+         kStartUp, true,
          std::string("kvim3: ") + DataFiles::ShotSample0.GamePath +
              ": the file cannot be opened (code 12); it stays silent\n",
          2048, nullptr},
@@ -194,7 +202,7 @@ std::vector<HostileCase> Cases() {
              fs::remove(data / DataFiles::MusicSample0.Path);
              Put(data / DataFiles::MusicSample0.Path, LowRateWave(100, 304 * 1024));
          },
-         kStartUp, RLIM_INFINITY, true, "", 4096, nullptr},
+         kStartUp, true, "", 4096, nullptr},
         {"three of them, and a 64 KB one for a shot",
          [](const fs::path& data) {
              for (const DataFile& f :
@@ -205,37 +213,17 @@ std::vector<HostileCase> Cases() {
              fs::remove(data / DataFiles::ShotSample1.Path);
              Put(data / DataFiles::ShotSample1.Path, LowRateWave(100, 64 * 1024));
          },
-         kStartUp, RLIM_INFINITY, true, "", 4096, nullptr},
-        {"FIFO named Frags.frg", [fifo](const fs::path& data) { fifo(data / "Frags.frg"); },
-         kSaveScore, RLIM_INFINITY, true,
-         "kvim3: Frags.frg: the score was not written (not a regular file)\n", 2048,
-         [](const fs::path& data) { EXPECT_TRUE(fs::is_fifo(data / "Frags.frg")); }},
-        {"Frags.frg linked into another folder",
-         [](const fs::path& data) {
-             fs::create_directories(data / "../scores");
-             fs::create_symlink("../scores/mine.frg", data / "Frags.frg");
-         },
-         kSaveScore, RLIM_INFINITY, true, "", 2048,
-         [](const fs::path& data) {
-             EXPECT_TRUE(fs::is_symlink(data / "Frags.frg"));
-             EXPECT_EQ(Contents(data / "../scores/mine.frg").size(), 4u);
-         }},
-        {"new Frags.frg on a full disk", [](const fs::path&) {}, kSaveScore, 2, true,
-         "kvim3: Frags.frg: the score was not written (cannot write: File too large)\n", 2048,
-         [](const fs::path& data) { EXPECT_FALSE(fs::exists(data / "Frags.frg")); }},
-        {"old Frags.frg on a full disk",
-         [old_score](const fs::path& data) { Put(data / "Frags.frg", old_score); }, kSaveScore, 6,
-         true,
-         "kvim3: Frags.frg: the score was not written (cannot copy its old bytes: File too "
-         "large)\n",
-         2048,
-         [old_score](const fs::path& data) {
-             EXPECT_EQ(Contents(data / "Frags.frg"), old_score);
-             for (const auto& entry : fs::directory_iterator(data))
-                 EXPECT_EQ(entry.path().filename().string().find("Frags.frg."), std::string::npos)
-                     << "left behind: " << entry.path();
-         }},
+         kStartUp, true, "", 4096, nullptr},
     };
+}
+
+// Links every data file in the folder to the generated one, so that any of them can be
+// replaced.
+void LinkData(const fs::path& data) {
+    for (const DataFile& file : DataFiles::All) {
+        fs::create_directories((data / file.Path).parent_path());
+        fs::create_symlink(fs::path(KVIM_DATA_DIR) / file.Path, data / file.Path);
+    }
 }
 
 class HostileData : public testing::Test {
@@ -246,16 +234,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(work_); }
 
-    // A fresh folder whose every data file is a link to the generated one, so that any of
-    // them can be replaced.
+    // A fresh folder of links to the data.
     fs::path FreshData() {
         fs::remove_all(work_);
         fs::path data = work_ / "data";
         fs::create_directories(data);
-        for (const DataFile& file : DataFiles::All) {
-            fs::create_directories((data / file.Path).parent_path());
-            fs::create_symlink(fs::path(KVIM_DATA_DIR) / file.Path, data / file.Path);
-        }
+        LinkData(data);
         return data;
     }
 
@@ -266,7 +250,7 @@ TEST_F(HostileData, EachCostsAtMostItsShare) {
     std::map<std::string, long> untouched_kb;
     for (const char* script : {kStartUp, kSaveScore}) {
         FreshData();
-        Outcome out = RunHarness(work_, script, RLIM_INFINITY);
+        Outcome out = RunHarness(work_, script);
         ASSERT_EQ(out.status, 0) << out.err;
         ASSERT_EQ(out.err, "");
         untouched_kb[script] = out.peak_kb;
@@ -277,13 +261,222 @@ TEST_F(HostileData, EachCostsAtMostItsShare) {
         SCOPED_TRACE(c.name);
         fs::path data = FreshData();
         c.make(data);
-        Outcome out = RunHarness(work_, c.script, c.file_size_limit);
+        Outcome out = RunHarness(work_, c.script);
         std::printf("%-42s exit %d, peak %ld KB\n", c.name, out.status, out.peak_kb);
         ASSERT_NE(out.status, -1) << "killed by the hang guard";
         EXPECT_EQ(out.status == 0, c.starts) << out.status;
         EXPECT_EQ(out.err, c.err);
         EXPECT_LE(out.peak_kb, untouched_kb[c.script] + c.extra_kb);
         if (c.check) c.check(data);
+    }
+}
+
+// The score file as the player meets it: what stands at Frags.frg, and what the game may do to
+// it when Enter is pressed (or held) on the result screen.
+struct ScoreCase {
+    const char* name;
+    std::function<void(const fs::path& data)> make;
+    const char* script;
+    std::string err;  // the whole of stderr
+    std::function<void(const fs::path& data, const std::vector<uint8_t>& score)> check;
+};
+
+void Owner(const fs::path& path, uid_t uid) { ASSERT_EQ(::lchown(path.c_str(), uid, uid), 0); }
+
+struct stat Stat(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+const std::vector<uint8_t> kOldScore = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+// The old file with its first four bytes replaced by the score.
+std::vector<uint8_t> ScoredOld(const std::vector<uint8_t>& score) {
+    std::vector<uint8_t> bytes = kOldScore;
+    std::copy(score.begin(), score.end(), bytes.begin());
+    return bytes;
+}
+
+// A full disk: a small file system of its own (in this test's mount namespace) at the game's
+// folder, holding the data's links and whatever `before` puts there, then filled up.
+std::function<void(const fs::path&)> OnFullDisk(std::function<void(const fs::path&)> before) {
+    return [before](const fs::path& data) {
+        std::string options = "size=256k,mode=0755,uid=" + std::to_string(kPlayer) +
+                              ",gid=" + std::to_string(kPlayer);
+        ASSERT_EQ(::mount("tmpfs", data.c_str(), "tmpfs", 0, options.c_str()), 0);
+        LinkData(data);
+        before(data);
+        int fd = ::open((data / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        static const char page[4096] = {};
+        while (::write(fd, page, sizeof page) > 0) {}
+        ::close(fd);
+    };
+}
+
+void LeaveFullDisk(const fs::path& data) { EXPECT_EQ(::umount2(data.c_str(), MNT_DETACH), 0); }
+
+std::vector<ScoreCase> ScoreCases() {
+    const std::string not_written = "kvim3: Frags.frg: the score was not written (";
+    auto old_file = [](uid_t owner, fs::perms mode) {
+        return [owner, mode](const fs::path& data) {
+            Put(data / "Frags.frg", kOldScore);
+            Owner(data / "Frags.frg", owner);
+            fs::permissions(data / "Frags.frg", mode);
+        };
+    };
+    const fs::perms rw_r_r = fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::others_read;
+    return {
+        {"read-only Frags.frg", old_file(kPlayer, fs::perms::owner_read), kSaveScore,
+         not_written + "cannot be opened for writing: Permission denied)\n",
+         [](const fs::path& data, const std::vector<uint8_t>&) {
+             EXPECT_EQ(Contents(data / "Frags.frg"), kOldScore);
+             EXPECT_EQ(Stat(data / "Frags.frg").st_mode & 07777, 0400u);
+         }},
+        {"writable Frags.frg in a read-only folder",
+         [old_file, rw_r_r](const fs::path& data) {
+             old_file(kPlayer, rw_r_r)(data);
+             fs::permissions(
+                 data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+         },
+         kSaveScore, "",
+         [](const fs::path& data, const std::vector<uint8_t>& score) {
+             EXPECT_EQ(Contents(data / "Frags.frg"), ScoredOld(score));
+         }},
+        {"Frags.frg with a second name (hard link)",
+         [old_file, rw_r_r](const fs::path& data) {
+             old_file(kPlayer, rw_r_r)(data);
+             fs::create_hard_link(data / "Frags.frg", data / "../keep.frg");
+         },
+         kSaveScore, "",
+         [](const fs::path& data, const std::vector<uint8_t>& score) {
+             EXPECT_EQ(Contents(data / "Frags.frg"), ScoredOld(score));
+             EXPECT_EQ(Contents(data / "../keep.frg"), ScoredOld(score));
+             EXPECT_EQ(fs::hard_link_count(data / "Frags.frg"), 2u);
+         }},
+        {"another user's file reached through a link",
+         [](const fs::path& data) {
+             fs::create_directories(data / "../theirs");
+             Put(data / "../theirs/scores.frg", kOldScore);
+             fs::permissions(data / "../theirs/scores.frg",
+                             fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                 ~fs::perms::others_exec);
+             fs::create_symlink("../theirs/scores.frg", data / "Frags.frg");
+         },
+         kSaveScore, "",
+         [](const fs::path& data, const std::vector<uint8_t>& score) {
+             EXPECT_TRUE(fs::is_symlink(data / "Frags.frg"));
+             EXPECT_EQ(Contents(data / "../theirs/scores.frg"), ScoredOld(score));
+             EXPECT_EQ(Stat(data / "../theirs/scores.frg").st_uid, 0u) << "taken over";
+             EXPECT_EQ(Stat(data / "../theirs/scores.frg").st_mode & 07777, 0666u);
+         }},
+        {"set-user-ID Frags.frg planted by another user", old_file(0, fs::perms(06777)), kSaveScore,
+         "",
+         [](const fs::path& data, const std::vector<uint8_t>& score) {
+             struct stat st = Stat(data / "Frags.frg");
+             EXPECT_EQ(Contents(data / "Frags.frg"), ScoredOld(score));
+             EXPECT_EQ(st.st_uid, 0u) << "taken over";
+             // The system drops the set-ID bits when another user writes the file; the
+             // permissions stay.
+             EXPECT_EQ(st.st_mode & 0777, 0777u);
+             EXPECT_FALSE(st.st_uid == kPlayer && (st.st_mode & 06000)) << std::oct << st.st_mode;
+         }},
+        {"sparse 4 GiB Frags.frg, Enter held for 10 s",
+         [](const fs::path& data) {
+             Put(data / "Frags.frg", {});
+             Owner(data / "Frags.frg", kPlayer);
+             fs::resize_file(data / "Frags.frg", uint64_t(4) << 30);
+         },
+         kHoldEnter, "",
+         [](const fs::path& data, const std::vector<uint8_t>& score) {
+             struct stat st = Stat(data / "Frags.frg");
+             EXPECT_EQ(uint64_t(st.st_size), uint64_t(4) << 30);
+             EXPECT_LT(int64_t(st.st_blocks) * 512, 1 << 20) << "filled in on disk";
+             std::ifstream in(data / "Frags.frg", std::ios::binary);
+             std::vector<uint8_t> head(4);
+             in.read(reinterpret_cast<char*>(head.data()), 4);
+             EXPECT_EQ(head, score);
+         }},
+        {"new Frags.frg on a full disk", OnFullDisk([](const fs::path&) {}), kSaveScore,
+         not_written + "cannot write: No space left on device)\n",
+         [](const fs::path& data, const std::vector<uint8_t>&) {
+             EXPECT_FALSE(fs::exists(data / "Frags.frg")) << "a cut score file left";
+             LeaveFullDisk(data);
+         }},
+        {"Frags.frg on a full disk", OnFullDisk(old_file(kPlayer, rw_r_r)), kSaveScore, "",
+         [](const fs::path& data, const std::vector<uint8_t>& score) {
+             EXPECT_EQ(Contents(data / "Frags.frg"), ScoredOld(score));
+             LeaveFullDisk(data);
+         }},
+        {"Frags.frg of holes only on a full disk", OnFullDisk([](const fs::path& data) {
+             Put(data / "Frags.frg", {});
+             Owner(data / "Frags.frg", kPlayer);
+             fs::resize_file(data / "Frags.frg", 10);
+         }),
+         kSaveScore, not_written + "cannot write: No space left on device)\n",
+         [](const fs::path& data, const std::vector<uint8_t>&) {
+             EXPECT_EQ(Contents(data / "Frags.frg"), std::vector<uint8_t>(10, 0));
+             LeaveFullDisk(data);
+         }},
+        {"FIFO named Frags.frg",
+         [](const fs::path& data) {
+             ASSERT_EQ(::mkfifo((data / "Frags.frg").c_str(), 0644), 0);
+             Owner(data / "Frags.frg", kPlayer);
+         },
+         kSaveScore, not_written + "cannot be opened for writing: not a regular file)\n",
+         [](const fs::path& data, const std::vector<uint8_t>&) {
+             EXPECT_TRUE(fs::is_fifo(data / "Frags.frg"));
+         }},
+        {"Frags.frg linked to a file not made yet in another folder",
+         [](const fs::path& data) {
+             fs::create_directories(data / "../scores");
+             Owner(data / "../scores", kPlayer);
+             fs::create_symlink("../scores/mine.frg", data / "Frags.frg");
+         },
+         kSaveScore, "",
+         [](const fs::path& data, const std::vector<uint8_t>& score) {
+             EXPECT_TRUE(fs::is_symlink(data / "Frags.frg"));
+             EXPECT_EQ(Contents(data / "../scores/mine.frg"), score);
+         }},
+    };
+}
+
+TEST_F(HostileData, TheScoreFileIsWrittenInPlaceAndStaysThePlayers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: to make files of other users, to run the game as an "
+                        "unprivileged player and to mount a small full file system";
+    // Mounts made here go away with this process.
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+
+    std::map<std::string, long> untouched_kb;
+    std::vector<uint8_t> score;
+    for (const char* script : {kSaveScore, kHoldEnter}) {
+        fs::path data = FreshData();
+        Owner(data, kPlayer);
+        Outcome out = RunHarness(work_, script, /*as_player=*/true);
+        ASSERT_EQ(out.status, 0) << out.err;
+        ASSERT_EQ(out.err, "");
+        untouched_kb[script] = out.peak_kb;
+        score = Contents(data / "Frags.frg");
+        ASSERT_EQ(score.size(), 4u);
+        EXPECT_EQ(Stat(data / "Frags.frg").st_uid, kPlayer);
+    }
+    for (const ScoreCase& c : ScoreCases()) {
+        SCOPED_TRACE(c.name);
+        fs::path data = FreshData();
+        Owner(data, kPlayer);
+        c.make(data);
+        Outcome out = RunHarness(work_, c.script, /*as_player=*/true);
+        std::printf("%-58s exit %d, peak %ld KB\n", c.name, out.status, out.peak_kb);
+        ASSERT_NE(out.status, -1) << "killed by the hang guard";
+        EXPECT_EQ(out.status, 0);
+        EXPECT_EQ(out.err, c.err);
+        EXPECT_LE(out.peak_kb, untouched_kb[c.script] + 2048);
+        c.check(data, score);
     }
 }
 

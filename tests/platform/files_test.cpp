@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -134,95 +131,65 @@ void Put(const fs::path& file, const std::vector<uint8_t>& bytes) {
 
 const uint8_t kScore[4] = {0xAA, 0xBB, 0xCC, 0xDD};
 
-TEST_F(InTempFolder, OverwritingTheStartKeepsTheRestTheModeAndFollowsLinks) {
-    EXPECT_EQ(platform::OverwriteFileStart("Frags.frg", kScore, 4), "");
+// Opens with OPEN_ALWAYS, writes the score and closes; returns GetLastError() after the open,
+// or -1 when it did not open.
+int64_t WriteScore(const char* name) {
+    HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    DWORD error = GetLastError();
+    DWORD written = 0;
+    EXPECT_EQ(WriteFile(h, kScore, 4, &written, nullptr), 1);
+    EXPECT_EQ(CloseHandle(h), 1);
+    return error;
+}
+
+TEST_F(InTempFolder, OpenAlwaysWritesInPlaceAndSaysWhetherTheFileWasThere) {
+    EXPECT_EQ(WriteScore("Frags.frg"), 0);
     EXPECT_EQ(Contents("Frags.frg"), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
 
+    // The same file, not a new one: its mode, its other names and open handles on it stay.
     Put("Frags.frg", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     fs::permissions("Frags.frg",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(platform::OverwriteFileStart("Frags.frg", kScore, 4), "");
-    EXPECT_EQ(Contents("Frags.frg"),
-              (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(fs::status("Frags.frg").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_hard_link("Frags.frg", "Other.frg");
+    struct stat before {};
+    ASSERT_EQ(::stat("Frags.frg", &before), 0);
+    std::ifstream reader("Frags.frg", std::ios::binary);
+    EXPECT_EQ(WriteScore("Frags.frg"), ERROR_ALREADY_EXISTS);
+    const std::vector<uint8_t> written = {0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(Contents("Frags.frg"), written);
+    EXPECT_EQ(Contents("Other.frg"), written);
+    EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(reader)), {}), written);
+    struct stat after {};
+    ASSERT_EQ(::stat("Frags.frg", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
 
-    // A link (relative, through a second link) to a file kept in another folder: the target
-    // is written, the links stay links, and nothing is left behind in either folder.
+    // Links are followed, also to a file not made yet: it is made where the link points.
     fs::create_directories("keep/scores");
-    Put("keep/scores/mine.frg", {9, 9});
-    fs::create_symlink("scores/mine.frg", "keep/link.frg");
-    fs::create_symlink("keep/link.frg", "Linked.frg");
-    EXPECT_EQ(platform::OverwriteFileStart("Linked.frg", kScore, 4), "");
-    EXPECT_TRUE(fs::is_symlink("Linked.frg"));
-    EXPECT_TRUE(fs::is_symlink("keep/link.frg"));
-    EXPECT_EQ(Contents("keep/scores/mine.frg"), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
-    EXPECT_EQ(std::distance(fs::directory_iterator("keep/scores"), {}), 1);
-
-    // A link to a file not made yet: the file is made where the link points.
     fs::create_symlink("keep/scores/later.frg", "Later.frg");
-    EXPECT_EQ(platform::OverwriteFileStart("Later.frg", kScore, 4), "");
+    EXPECT_EQ(WriteScore("Later.frg"), ERROR_ALREADY_EXISTS);
+    EXPECT_TRUE(fs::is_symlink("Later.frg"));
     EXPECT_EQ(Contents("keep/scores/later.frg").size(), 4u);
+
+    EXPECT_EQ(DeleteFileA("keep\\scores\\later.frg"), 1);
+    EXPECT_FALSE(fs::exists("keep/scores/later.frg"));
+    EXPECT_EQ(DeleteFileA("keep\\scores\\later.frg"), 0);
+    EXPECT_EQ(platform::LastFileFault(), "No such file or directory");
 }
 
-TEST_F(InTempFolder, ANonRegularScoreFileIsNotWrittenAndNothingWaits) {
+TEST_F(InTempFolder, ANonRegularScoreFileIsNotOpenedAndNothingWaits) {
     ASSERT_EQ(::mkfifo("Frags.frg", 0644), 0);
     fs::create_symlink("/dev/null", "Null.frg");
     fs::create_directory("Folder.frg");
     for (const char* name : {"Frags.frg", "Null.frg", "Folder.frg"}) {
         ::alarm(20);
-        EXPECT_EQ(platform::OverwriteFileStart(name, kScore, 4), "not a regular file") << name;
-        EXPECT_EQ(CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr),
-                  INVALID_HANDLE_VALUE)
-            << name;
+        EXPECT_EQ(WriteScore(name), -1) << name;
+        EXPECT_EQ(platform::LastFileFault(), "not a regular file") << name;
         ::alarm(0);
     }
     EXPECT_TRUE(fs::is_fifo("Frags.frg"));
     EXPECT_TRUE(fs::is_symlink("Null.frg"));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 4);  // sfx, the three above
-}
-
-// Writes in a child process whose files may grow to `limit` bytes, as on a full disk; returns
-// the failure it reported ("" when written).
-std::string OverwriteWithFileSizeLimit(const char* name, rlim_t limit) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    std::fflush(nullptr);
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-        rlimit size{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        std::string failure = platform::OverwriteFileStart(name, kScore, 4);
-        ssize_t ignored = ::write(fds[1], failure.data(), failure.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string failure;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
-        failure.append(chunk, size_t(n));
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
-    return failure;
-}
-
-TEST_F(InTempFolder, AWriteThatCannotCompleteLeavesTheFileAsItWas) {
-    // A new file: none is left, not even an empty one.
-    EXPECT_NE(OverwriteWithFileSizeLimit("Frags.frg", 2).find("cannot write"), std::string::npos);
-    EXPECT_FALSE(fs::exists("Frags.frg"));
-
-    // An existing file whose copy runs out of room after the score: the old bytes stay.
-    Put("Frags.frg", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    EXPECT_NE(OverwriteWithFileSizeLimit("Frags.frg", 6).find("cannot copy"), std::string::npos);
-    EXPECT_EQ(Contents("Frags.frg"), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2);  // sfx and Frags.frg
-
-    // With room, the same write goes through.
-    EXPECT_EQ(OverwriteWithFileSizeLimit("Frags.frg", 10), "");
-    EXPECT_EQ(Contents("Frags.frg"),
-              (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10}));
 }
