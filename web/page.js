@@ -66,6 +66,13 @@ function showNotice(text, failed) {
   if (!failed) noticeTimer = setTimeout(function () { notice.hidden = true; }, 4000);
 }
 
+// Kept by a service worker after the first visit, the page opens and plays without a network.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(function (failure) {
+    console.warn('kvim3: the page cannot be kept for offline play: ' + failure);
+  });
+}
+
 var frameTimes = [];
 var Module = {
   canvas: canvas,

@@ -2,7 +2,7 @@
 """The web edition in a real headless Chromium, served from a local server: the menu, a game
 started with Space and played to its result, the score written with a one-frame Enter and
 found again after a reload as soon as the page says it is kept, a refused write-back shown
-and tried again, quick reloads that keep every stored file, the two ways to end the game (F10,
+and tried again, the page opened and played again with its server gone, quick reloads that keep every stored file, the two ways to end the game (F10,
 the page's End button), missing data named on the page, a frozen tab that comes back at the
 game's pace, and a scripted game replayed in the page giving the desktop harness's trace row
 by row.
@@ -319,6 +319,27 @@ class PageTest(unittest.TestCase):
         self.collect_console()
         self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
                          'no error in the console')
+
+    def test_after_a_first_visit_the_page_opens_and_plays_with_the_server_gone(self):
+        server, url = serve(SITE)
+        try:
+            self.browser.get(url)
+            wait_for('the first frame', lambda: self.js('return Module.gameRunning === true'),
+                     300)
+            wait_for('the service worker to keep the site', lambda: self.js(
+                'return navigator.serviceWorker.controller !== null'), 60)
+            manifest = self.js("""
+                return document.querySelector('link[rel=manifest]').href;""")
+            self.assertTrue(manifest.endswith('manifest.webmanifest'))
+        finally:
+            server.shutdown()
+            server.server_close()
+        self.browser.get(url)
+        wait_for('the first frame offline', lambda: self.js(
+            'return typeof Module !== "undefined" && Module.gameRunning === true'), 120)
+        self.assert_menu()
+        self.press(Keys.SPACE)
+        wait_for('the play field offline', lambda: self.black_share(self.picture()) < 0.3, 10)
 
     def test_a_failed_write_back_is_shown_and_tried_again(self):
         """IndexedDB refuses the first write-back of a score (as a full disk would): the page
