@@ -57,6 +57,9 @@ TEST(ParseWave, FindsFormatAndDataInEitherOrderPastOtherChunks) {
         // 3 bytes + fill byte: the data header starts at 36 + 8 + 4.
         {"odd chunk padded",
          Riff({{"fmt ", Fmt(1, 22050, 16)}, {"LIST", {1, 2, 3}}, {"data", kSamples}}), 20, 56},
+        // 36: the empty chunk's header; the walk goes on to the one with sound in it.
+        {"fmt, empty data, then data",
+         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"data", {}}, {"data", kSamples}}), 20, 52},
         {"empty data replaced by later one",
          Riff({{"data", {}}, {"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {0}}, {"data", kSamples}}), 28,
          62},
