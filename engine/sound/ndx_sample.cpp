@@ -131,6 +131,10 @@ EngineResult NDX_Sample::Load(const ReadAt& read, uint64_t file_size, int32_t co
     case WaveFault::ShortFormat:
         return Refuse(SampleResult::NotAWave,
                       "its format chunk is too short for a sound format (under 14 bytes)");
+    case WaveFault::TooManyChunks:
+        return Refuse(LoadResult::FileTooLarge,
+                      "its format and sound data are not within its first " +
+                          std::to_string(kMostWaveChunks) + " chunks, as far as the game looks");
     case WaveFault::None: break;
     }
     if (!chunks.HasData || chunks.DataDeclared == 0)

@@ -313,6 +313,21 @@ std::vector<HostileCase> Cases() {
              }
          },
          kStartUp, true, "", 4096, nullptr},
+        // Zeros read as empty chunks of 8 bytes each: half a billion of them.
+        {"a WAV of 4 GiB, zeros after its RIFF header",
+         [](const fs::path& data) {
+             fs::remove(data / DataFiles::HitSample0.Path);
+             std::vector<uint8_t> head = LowRateWave(22050, 0);
+             head.resize(12);
+             Put32(head, 4, 0xFFFFFFFF);
+             PutSparse(data / DataFiles::HitSample0.Path, head, uint64_t(4) << 30);
+         },
+         kStartUp, true,
+         SoundLine(DataFiles::HitSample0,
+                   "its format and sound data are not within its first 1024 chunks, as far as "
+                   "the game looks",
+                   15),
+         2048, nullptr},
         {"nine WAV files with 256 MiB of sound data each",
          [](const fs::path& data) {
              for (const DataFile& f : kSounds) {

@@ -150,6 +150,18 @@ TEST(ParseWave, EveryPrefixOfAFileParsesInsideItsBytes) {
     }
 }
 
+TEST(ParseWave, TheFormatAndTheDataMustComeWithinTheFirst1024Chunks) {
+    for (size_t before : {1022, 1023}) {
+        SCOPED_TRACE(before);
+        std::vector<Chunk> chunks(before, Chunk("JUNK", {}));
+        chunks.push_back({"fmt ", Fmt(1, 8000, 8)});
+        chunks.push_back({"data", kSamples});
+        Parsed p = Parse(Riff(chunks));
+        EXPECT_EQ(p.ok, before == 1022);
+        EXPECT_EQ(p.data_size, before == 1022 ? kSamples.size() : 0u);
+    }
+}
+
 TEST(ParseWave, OmittedOutputsCountAsFound) {
     std::vector<uint8_t> file = Riff({{"data", kSamples}, {"fmt ", Fmt(1, 8000, 8)}});
     uint8_t* data = nullptr;
