@@ -14,7 +14,12 @@
 //   The game's longest piece of music is 4.8 MB (27 s of 44.1 kHz 16-bit stereo); 8 MiB is
 //   over one and a half times that (47 s), and the game's nine sounds at the limit hold
 //   144 MiB together.
+// - A sound's chunks are walked one header at a time, 8 bytes each, so a file of zeros after
+//   its RIFF header would be hundreds of millions of empty chunks. A WAV file holds a handful
+//   (format, data, a list of tags, cue points, padding); the format and the sound must come
+//   within the first 1024.
 #include <cstdint>
 
 inline constexpr uint64_t kLargestPicturePixels = uint64_t(16) << 20;
 inline constexpr uint64_t kLargestSoundBytes = uint64_t(8) << 20;
+inline constexpr uint32_t kMostWaveChunks = 1024;

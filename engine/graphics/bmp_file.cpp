@@ -25,6 +25,12 @@ EngineResult Fault(EngineResult result, const std::string& fault) {
     return result;
 }
 
+// "a 4-bit", "an 8-bit".
+std::string BitDepth(uint16_t bits) {
+    std::string n = std::to_string(bits);
+    return (n[0] == '8' || n == "11" || n == "18" ? "an " : "a ") + n + "-bit";
+}
+
 std::string NotRead(const std::string& what) {
     return what +
            ", which the game does not read (it reads 8-bit BMP pictures stored plain or "
@@ -56,14 +62,13 @@ EngineResult ReadBmpHead(const uint8_t* head, size_t head_size, uint64_t file_si
         return Fault(SurfaceResult::NotABmp,
                      NotRead("a BMP with a " + std::to_string(h.biSize) + "-byte info header"));
     if (h.biBitCount != 8 && h.biBitCount != 24)
-        return Fault(SurfaceResult::NotABmp,
-                     NotRead("a " + std::to_string(h.biBitCount) + "-bit BMP"));
+        return Fault(SurfaceResult::NotABmp, NotRead(BitDepth(h.biBitCount) + " BMP"));
     // Only the compressions decoded here: 8-bit pictures stored plain or as RLE8, 24-bit
     // pictures plain.
     if (h.biCompression != BI_RGB && !(h.biBitCount == 8 && h.biCompression == BI_RLE8))
         return Fault(SurfaceResult::NotABmp,
-                     NotRead("a " + std::to_string(h.biBitCount) +
-                             "-bit BMP compressed by method " + std::to_string(h.biCompression)));
+                     NotRead(BitDepth(h.biBitCount) + " BMP compressed by method " +
+                             std::to_string(h.biCompression)));
     if (h.biHeight < 0)
         return Fault(SurfaceResult::NotABmp, NotRead("a top-down BMP (top row stored first)"));
     if (h.biWidth <= 0 || h.biHeight == 0)

@@ -38,13 +38,6 @@ void PutHeader(uint8_t* at, const char* id, uint32_t size) {
     for (int i = 0; i < 4; ++i) at[4 + i] = uint8_t(size >> (8 * i));
 }
 
-// "1.5 MB" and the like, for sizes in messages.
-std::string Megabytes(uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / 1e6);
-    return text;
-}
-
 // "PCM, 2 channels, 44100 Hz, 16 bits" and the like.
 std::string FormatText(const WAVEFORMATEX& f) {
     std::string tag =
@@ -138,21 +131,26 @@ EngineResult NDX_Sample::Load(const ReadAt& read, uint64_t file_size, int32_t co
     case WaveFault::ShortFormat:
         return Refuse(SampleResult::NotAWave,
                       "its format chunk is too short for a sound format (under 14 bytes)");
+    case WaveFault::TooManyChunks:
+        return Refuse(LoadResult::FileTooLarge,
+                      "its format and sound data are not within its first " +
+                          std::to_string(kMostWaveChunks) + " chunks, as far as the game looks");
     case WaveFault::None: break;
     }
-    if (!chunks.HasFormat)
-        return Refuse(SampleResult::NotAWave, "a WAVE file without a format chunk");
     if (!chunks.HasData || chunks.DataDeclared == 0)
         return Refuse(SampleResult::BufferNotFilled, "the file holds no sound data");
     if (chunks.DataSize == 0)
         return Refuse(LoadResult::FileCut, "the file is cut short: it ends where its " +
                                                std::to_string(chunks.DataDeclared) +
                                                " bytes of sound data should start");
+    if (!chunks.HasFormat)
+        return Refuse(SampleResult::NotAWave, "a WAVE file without a format chunk");
     if (chunks.DataSize > kLargestSoundBytes)
-        return Refuse(LoadResult::FileTooLarge,
-                      "its " + Megabytes(chunks.DataSize) +
-                          " of sound data are too large for the game (a sound may hold at most " +
-                          Megabytes(kLargestSoundBytes) + ")");
+        return Refuse(
+            LoadResult::FileTooLarge,
+            "its " + std::to_string(chunks.DataSize) +
+                " bytes of sound data are too large for the game (a sound may hold at most " +
+                std::to_string(kLargestSoundBytes >> 20) + " MiB)");
 
     // The sample keeps a WAV image of its own holding what it uses: the format record (never
     // more than the device reads of it) and the sound.

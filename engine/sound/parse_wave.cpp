@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/load_limits.h"
+
 namespace {
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -24,7 +26,9 @@ WaveFault FindWaveChunks(const ReadAt& read, uint64_t file_size, bool want_forma
     bool have_format = !want_format;
     bool have_data = !want_data;
     uint64_t at = 12;
+    uint32_t walked = 0;
     do {
+        if (walked++ == kMostWaveChunks) return WaveFault::TooManyChunks;
         uint8_t chunk[8];
         // No whole chunk header left in the file.
         if (at + 8 > file_size || !read(at, chunk, 8)) break;

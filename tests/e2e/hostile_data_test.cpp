@@ -139,6 +139,36 @@ std::vector<uint8_t> LowRateWave(uint32_t rate, uint32_t bytes) {
     return file;
 }
 
+void Put32(std::vector<uint8_t>& file, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(value >> (8 * i));
+}
+
+// A file of `size` bytes that begins with `head` and costs no disk beyond it (truncate's
+// sparse file).
+void PutSparse(const fs::path& file, const std::vector<uint8_t>& head, uint64_t size) {
+    Put(file, head);
+    fs::resize_file(file, size);
+}
+
+// A WAV file of `size` bytes: 8 KB of sound at 22050 Hz, then a "junk" chunk to the end.
+void SparseWaveWithJunk(const fs::path& file, uint64_t size) {
+    std::vector<uint8_t> head = LowRateWave(22050, 8192);
+    size_t junk_at = head.size();
+    head.insert(head.end(), {'j', 'u', 'n', 'k', 0, 0, 0, 0});
+    Put32(head, 4, uint32_t(size - 8));
+    Put32(head, junk_at + 4, uint32_t(size - junk_at - 8));
+    PutSparse(file, head, size);
+}
+
+// A WAV file whose data chunk holds `bytes` bytes of sound, all but the first 4 KB of it
+// silence left to the file system.
+void SparseWave(const fs::path& file, uint32_t bytes) {
+    std::vector<uint8_t> head = LowRateWave(22050, 4096);
+    Put32(head, 4, 36 + bytes);
+    Put32(head, 40, bytes);
+    PutSparse(file, head, 44 + uint64_t(bytes));
+}
+
 // What stands in the folder, what the game is asked to do, and what that may cost.
 struct HostileCase {
     const char* name;
@@ -151,14 +181,26 @@ struct HostileCase {
 };
 
 // A picture that stops the start-up: its line, then the error dialog's.
-std::string PictureLine(const DataFile& file, const char* cause, int code) {
-    return std::string("kvim3: ") + file.GamePath + ": " + cause + " (code " +
-           std::to_string(code) + ")\nError: Error init application\n";
+std::string PictureLine(const DataFile& file, const std::string& cause, int code) {
+    return std::string("kvim3: ") + file.Path + ": " + cause + " (code " + std::to_string(code) +
+           ")\nError: Error init application\n";
+}
+
+// A sound that stays silent: its line.
+std::string SoundLine(const DataFile& file, const std::string& cause, int code) {
+    return std::string("kvim3: ") + file.Path + ": " + cause + " (code " + std::to_string(code) +
+           "); it stays silent\n";
 }
 
 const char* const kNotRead =
-    "not a BMP picture the game reads (8 bits plain or RLE8, or 24 bits plain; at most 16 "
-    "megapixels)";
+    ", which the game does not read (it reads 8-bit BMP pictures stored plain or as RLE8 and "
+    "24-bit ones stored plain, bottom row first, with a 40-byte info header)";
+
+// The sounds in the order the game loads them.
+const DataFile kSounds[] = {
+    DataFiles::ShotSample0,  DataFiles::ShotSample1,  DataFiles::ShotSample2,
+    DataFiles::MusicSample0, DataFiles::MusicSample1, DataFiles::MusicSample2,
+    DataFiles::HitSample0,   DataFiles::HitSample1,   DataFiles::HitSample2};
 
 std::vector<HostileCase> Cases() {
     const DataFile picture = DataFiles::BackgroundPic;
@@ -179,23 +221,65 @@ std::vector<HostileCase> Cases() {
              Put(p,
                  gfxtest::BmpBuilder{8192, 8192, 8, 1, {}, {0, 1}, /*full_palette=*/false}.Build());
          }),
-         kStartUp, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
+         kStartUp, false,
+         PictureLine(picture,
+                     "a picture of 8192 x 8192 pixels, too large for the game (at most 16 "
+                     "megapixels, 65535 pixels a side)",
+                     15),
+         2048, nullptr},
         {"8-bit picture with compression 2", replace_picture([](const fs::path& p) {
              Put(p, Bmp(4096, 4096, 8, 2, std::vector<uint8_t>(64, 0)));
          }),
-         kStartUp, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
+         kStartUp, false,
+         PictureLine(picture, std::string("an 8-bit BMP compressed by method 2") + kNotRead, 24),
+         2048, nullptr},
         {"24-bit picture with compression 1", replace_picture([](const fs::path& p) {
              Put(p, Bmp(4096, 4096, 24, 1, std::vector<uint8_t>(64, 0)));
          }),
-         kStartUp, false, PictureLine(picture, kNotRead, 24), 2048, nullptr},
+         kStartUp, false,
+         PictureLine(picture, std::string("a 24-bit BMP compressed by method 1") + kNotRead, 24),
+         2048, nullptr},
+        // Only the headers and pixel rows are read, whatever follows them.
+        {"the background picture padded to 2 GiB", replace_picture([picture](const fs::path& p) {
+             PutSparse(p, Contents(fs::path(KVIM_DATA_DIR) / picture.Path), uint64_t(2) << 30);
+         }),
+         kStartUp, true, "", 4096, nullptr},
+        {"the 24-bit weapon picture padded to 4 GiB + 100 bytes",
+         [](const fs::path& data) {
+             const fs::path file = data / DataFiles::WeaponPic.Path;
+             fs::remove(file);
+             PutSparse(file, Contents(fs::path(KVIM_DATA_DIR) / DataFiles::WeaponPic.Path),
+                       (uint64_t(4) << 30) + 100);
+         },
+         kStartUp, true, "", 4096, nullptr},
         {"FIFO in place of a sound",
          [fifo](const fs::path& data) {
              fs::remove(data / DataFiles::ShotSample0.Path);
              fifo(data / DataFiles::ShotSample0.Path);
          },
+         kStartUp, true, SoundLine(DataFiles::ShotSample0, "the file cannot be opened", 12), 2048,
+         nullptr},
+        {"WAV without a data chunk",
+         [](const fs::path& data) {
+             fs::remove(data / DataFiles::ShotSample0.Path);
+             std::vector<uint8_t> file = LowRateWave(22050, 0);
+             file.resize(36);
+             Put32(file, 4, 28);
+             Put(data / DataFiles::ShotSample0.Path, file);
+         },
+         kStartUp, true, SoundLine(DataFiles::ShotSample0, "the file holds no sound data", 23),
+         2048, nullptr},
+        {"WAV cut after its data chunk's header",
+         [](const fs::path& data) {
+             fs::remove(data / DataFiles::ShotSample0.Path);
+             std::vector<uint8_t> file = LowRateWave(22050, 8192);
+             file.resize(44);
+             Put(data / DataFiles::ShotSample0.Path, file);
+         },
          kStartUp, true,
-         std::string("kvim3: ") + DataFiles::ShotSample0.GamePath +
-             ": the file cannot be opened (code 12); it stays silent\n",
+         SoundLine(DataFiles::ShotSample0,
+                   "the file is cut short: it ends where its 8192 bytes of sound data should start",
+                   14),
          2048, nullptr},
         {"304 KB WAV at 100 Hz in place of a piece of music",
          [](const fs::path& data) {
@@ -214,6 +298,54 @@ std::vector<HostileCase> Cases() {
              Put(data / DataFiles::ShotSample1.Path, LowRateWave(100, 64 * 1024));
          },
          kStartUp, true, "", 4096, nullptr},
+        // Only the format and the sound are read, whatever other chunks hold.
+        {"a 2 GiB - 1 byte WAV, 8 KB of sound and a junk chunk, as a piece of music",
+         [](const fs::path& data) {
+             fs::remove(data / DataFiles::MusicSample0.Path);
+             SparseWaveWithJunk(data / DataFiles::MusicSample0.Path, (uint64_t(2) << 30) - 1);
+         },
+         kStartUp, true, "", 4096, nullptr},
+        {"two of them",
+         [](const fs::path& data) {
+             for (const DataFile& f : {DataFiles::MusicSample0, DataFiles::MusicSample1}) {
+                 fs::remove(data / f.Path);
+                 SparseWaveWithJunk(data / f.Path, (uint64_t(2) << 30) - 1);
+             }
+         },
+         kStartUp, true, "", 4096, nullptr},
+        // Zeros read as empty chunks of 8 bytes each: half a billion of them.
+        {"a WAV of 4 GiB, zeros after its RIFF header",
+         [](const fs::path& data) {
+             fs::remove(data / DataFiles::HitSample0.Path);
+             std::vector<uint8_t> head = LowRateWave(22050, 0);
+             head.resize(12);
+             Put32(head, 4, 0xFFFFFFFF);
+             PutSparse(data / DataFiles::HitSample0.Path, head, uint64_t(4) << 30);
+         },
+         kStartUp, true,
+         SoundLine(DataFiles::HitSample0,
+                   "its format and sound data are not within its first 1024 chunks, as far as "
+                   "the game looks",
+                   15),
+         2048, nullptr},
+        {"nine WAV files with 256 MiB of sound data each",
+         [](const fs::path& data) {
+             for (const DataFile& f : kSounds) {
+                 fs::remove(data / f.Path);
+                 SparseWave(data / f.Path, 256u << 20);
+             }
+         },
+         kStartUp, true,
+         [] {
+             std::string lines;
+             for (const DataFile& f : kSounds)
+                 lines += SoundLine(f,
+                                    "its 268435456 bytes of sound data are too large for the "
+                                    "game (a sound may hold at most 8 MiB)",
+                                    15);
+             return lines;
+         }(),
+         2048, nullptr},
     };
 }
 

@@ -114,7 +114,9 @@ TEST(BmpCorpus, EveryFileLoadsEveryWayWithinItsRectangleOrIsRefused) {
                 } else if (outside) {
                     EXPECT_EQ(result, SurfaceResult::NotABmp);
                 } else {
-                    EXPECT_TRUE(result == 0 || result == SurfaceResult::NotABmp) << result;
+                    EXPECT_TRUE(result == 0 || result == SurfaceResult::NotABmp ||
+                                result == LoadResult::FileCut || result == LoadResult::FileTooLarge)
+                        << result;
                 }
                 int32_t w = 0, h = 0;
                 if (result == 0) {

@@ -102,7 +102,7 @@ TEST(FuzzFindings, ASmallRle8FileDeclaring8192By8192IsRefusedBeforeAnySurfaceIsM
         NDX_Surface surface;
         EXPECT_EQ(surface.LoadBitmapFromMemory(&screen, MemoryVideoOrSystem, file.data(),
                                                uint32_t(file.size()), at, at, false),
-                  SurfaceResult::NotABmp);
+                  LoadResult::FileTooLarge);
         EXPECT_EQ(surface.DDSurface, nullptr);
     }
     EXPECT_EQ(platform::ddraw::CountCalls(platform::ddraw::Op::CreateSurface), before);

@@ -22,7 +22,7 @@ TEST_F(GameRun, MissingPictureStopsStartUpWithTheFileNamedAndAFailingStatus) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(status, 0);
     EXPECT_TRUE(frames_.empty());
-    EXPECT_NE(err.find(DataFiles::BackgroundPic.GamePath), std::string::npos) << err;
+    EXPECT_NE(err.find(DataFiles::BackgroundPic.Path), std::string::npos) << err;
     EXPECT_NE(err.find("Error init application"), std::string::npos) << err;
 }
 
@@ -35,7 +35,7 @@ TEST_F(GameRun, MissingSoundLeavesItSilentAndTheGameRuns) {
     EXPECT_GE(frames_.back().t_ms, 300);
     // The game draws its own crosshair: the system pointer was hidden at start-up.
     EXPECT_FALSE(platform::DefaultNullHost().pointer_visible);
-    EXPECT_NE(err.find(DataFiles::HitSample1.GamePath), std::string::npos) << err;
+    EXPECT_NE(err.find(DataFiles::HitSample1.Path), std::string::npos) << err;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Damaged and hostile BMP data: the loader must not read past the data (the buffer ends at an
 // inaccessible page) nor write outside the picture's rectangle (the rest of the surface keeps
-// its sentinel colour). Headers and uncompressed rows that the data cannot hold, compressions
-// the loader does not decode and areas over the picture limit are refused as no BMP; an RLE8
-// stream is drawn as far as it goes.
+// its sentinel colour). Headers and uncompressed rows that the data cannot hold are refused as
+// a cut file, compressions the loader does not decode as no BMP it reads, areas over the
+// picture limit as too large; an RLE8 stream is drawn as far as it goes.
 #include <gtest/gtest.h>
 
 #include "engine/graphics/bmp_file.h"
@@ -91,36 +91,36 @@ TEST_P(HostileBmp, NeitherReadsPastTheDataNorWritesOutsideThePicture) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileBmp,
     ::testing::Values(
-        HostileCase{"cut in the file header", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 10), SurfaceResult::NotABmp},
-        HostileCase{"cut in the info header", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 53), SurfaceResult::NotABmp},
-        HostileCase{"headers only", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 54), SurfaceResult::NotABmp},
+        HostileCase{"cut in the file header", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 10), LoadResult::FileCut},
+        HostileCase{"cut in the info header", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 53), LoadResult::FileCut},
+        HostileCase{"headers only", Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 54), LoadResult::FileCut},
         HostileCase{"uncompressed rows one byte short",
-                    Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 54 + 1024 + 31), SurfaceResult::NotABmp},
-        HostileCase{"bfOffBits past the end", WithField(10, 5000), SurfaceResult::NotABmp},
-        HostileCase{"bfOffBits far past the end", WithField(10, 0xFFFFFFF0u), SurfaceResult::NotABmp},
+                    Cut(Picture(0, IndexRows(kW, kH, 16)).Build(), 54 + 1024 + 31), LoadResult::FileCut},
+        HostileCase{"bfOffBits past the end", WithField(10, 5000), LoadResult::FileCut},
+        HostileCase{"bfOffBits far past the end", WithField(10, 0xFFFFFFF0u), LoadResult::FileCut},
         HostileCase{"width zero", WithField(18, 0), SurfaceResult::NotABmp},
         HostileCase{"height zero", WithField(22, 0), SurfaceResult::NotABmp},
         HostileCase{"negative width", WithField(18, uint32_t(-6)), SurfaceResult::NotABmp},
         HostileCase{"negative height (top-down)", WithField(22, uint32_t(-4)), SurfaceResult::NotABmp},
-        HostileCase{"width 2^31-1", WithField(18, 0x7FFFFFFF), SurfaceResult::NotABmp},
-        HostileCase{"height 2^31-1", WithField(22, 0x7FFFFFFF), SurfaceResult::NotABmp},
+        HostileCase{"width 2^31-1", WithField(18, 0x7FFFFFFF), LoadResult::FileTooLarge},
+        HostileCase{"height 2^31-1", WithField(22, 0x7FFFFFFF), LoadResult::FileTooLarge},
         HostileCase{"sizes overflow 32 bits", [] {
                         auto f = WithField(18, 65535);
                         Put32(f, 22, 65535);
                         return f;
-                    }(), SurfaceResult::NotABmp},
+                    }(), LoadResult::FileTooLarge},
         HostileCase{"info header of 108 bytes", WithField(14, 108), SurfaceResult::NotABmp},
         HostileCase{"24-bit rows short", [] {
                         BmpBuilder b = Picture(0, std::vector<uint8_t>(20 * kH - 1, 7));
                         b.bits = 24;
                         return b.Build();
-                    }(), SurfaceResult::NotABmp},
+                    }(), LoadResult::FileCut},
         HostileCase{"8-bit, compression 2 (RLE4)", Picture(2, IndexRows(kW, kH, 16)).Build(), SurfaceResult::NotABmp},
         HostileCase{"8-bit, compression 3 (bit fields)", Picture(3, IndexRows(kW, kH, 16)).Build(), SurfaceResult::NotABmp},
         HostileCase{"24-bit, compression 1", Rgb24(1), SurfaceResult::NotABmp},
         HostileCase{"24-bit, compression 4 (JPEG)", Rgb24(4), SurfaceResult::NotABmp},
-        HostileCase{"RLE8 declaring 8192x8192", Sized(Rle({0, 1}), 8192, 8192), SurfaceResult::NotABmp},
-        HostileCase{"RLE8 one row over the pixel limit", Sized(Rle({0, 1}), 4096, 4097), SurfaceResult::NotABmp},
+        HostileCase{"RLE8 declaring 8192x8192", Sized(Rle({0, 1}), 8192, 8192), LoadResult::FileTooLarge},
+        HostileCase{"RLE8 one row over the pixel limit", Sized(Rle({0, 1}), 4096, 4097), LoadResult::FileTooLarge},
         HostileCase{"encoded run past the row end", Rle({10, 1, 0, 1}), 0},
         HostileCase{"absolute run past the row end", Rle({0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1}), 0},
         HostileCase{"delta out of the picture", Rle({0, 2, 200, 200, 3, 1, 0, 1}), 0},
@@ -195,7 +195,7 @@ TEST(PictureLimit, AreasUpToTheLimitAreReadAndLargerOnesMakeNoSurface) {
     NDX_Surface surface;
     EXPECT_EQ(
         surface.LoadBitmapFromMemory(&screen, 1, huge.data(), uint32_t(huge.size()), 0, 0, false),
-        SurfaceResult::NotABmp);
+        LoadResult::FileTooLarge);
     EXPECT_EQ(surface.DDSurface, nullptr);
     EXPECT_EQ(platform::ddraw::CountCalls(platform::ddraw::Op::CreateSurface), before);
 }

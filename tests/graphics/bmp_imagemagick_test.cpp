@@ -139,7 +139,9 @@ TEST_F(ImageMagickTest, CorpusFilesLoadAsTheirVerdictsSay) {
             EXPECT_EQ(ours, Reference565(file)) << name;
         } else {
             ++other;
-            EXPECT_TRUE(result == 0 || result == SurfaceResult::NotABmp) << name << ": " << result;
+            EXPECT_TRUE(result == 0 || result == SurfaceResult::NotABmp ||
+                        result == LoadResult::FileCut || result == LoadResult::FileTooLarge)
+                << name << ": " << result;
         }
     }
     EXPECT_GT(good, 0) << "the manifest lists no good BMP files";

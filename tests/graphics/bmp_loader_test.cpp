@@ -256,7 +256,7 @@ TEST_F(BmpLoaderTest, ShortReadDecodesOnlyWhatArrived) {
     // The stream claims one byte more than it holds: the pixel rows are one byte short.
     EXPECT_EQ(
         surface.LoadBitmapFromStream(screen.get(), 1, stream, 0, 0, false, uint32_t(file.size())),
-        SurfaceResult::NotABmp);
+        LoadResult::FileCut);
     std::fclose(stream);
 }
 

@@ -57,6 +57,9 @@ TEST(ParseWave, FindsFormatAndDataInEitherOrderPastOtherChunks) {
         // 3 bytes + fill byte: the data header starts at 36 + 8 + 4.
         {"odd chunk padded",
          Riff({{"fmt ", Fmt(1, 22050, 16)}, {"LIST", {1, 2, 3}}, {"data", kSamples}}), 20, 56},
+        // 36: the empty chunk's header; the walk goes on to the one with sound in it.
+        {"fmt, empty data, then data",
+         Riff({{"fmt ", Fmt(1, 22050, 16)}, {"data", {}}, {"data", kSamples}}), 20, 52},
         {"empty data replaced by later one",
          Riff({{"data", {}}, {"fmt ", Fmt(1, 22050, 16)}, {"JUNK", {0}}, {"data", kSamples}}), 28,
          62},
@@ -144,6 +147,18 @@ TEST(ParseWave, EveryPrefixOfAFileParsesInsideItsBytes) {
     for (size_t n = 0; n <= file.size(); ++n) {
         SCOPED_TRACE(n);
         Parse(std::vector<uint8_t>(file.begin(), file.begin() + n));
+    }
+}
+
+TEST(ParseWave, TheFormatAndTheDataMustComeWithinTheFirst1024Chunks) {
+    for (size_t before : {1022, 1023}) {
+        SCOPED_TRACE(before);
+        std::vector<Chunk> chunks(before, Chunk("JUNK", {}));
+        chunks.push_back({"fmt ", Fmt(1, 8000, 8)});
+        chunks.push_back({"data", kSamples});
+        Parsed p = Parse(Riff(chunks));
+        EXPECT_EQ(p.ok, before == 1022);
+        EXPECT_EQ(p.data_size, before == 1022 ? kSamples.size() : 0u);
     }
 }
 

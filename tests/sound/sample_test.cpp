@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/load_fault.h"
+#include "engine/load_limits.h"
 #include "engine/sound/ndx_sample.h"
 #include "engine/sound/ndx_sound.h"
 #include "platform/dsound/audio_select.h"
@@ -169,9 +171,17 @@ TEST_F(SampleTest, ImagesWithoutPlayableContentsFailCleanly) {
         {"not RIFF", std::vector<uint8_t>(64, 'x'), 18},
         {"fmt of 13 bytes", wav::Riff({{"fmt ", wav::Fmt(1, 22050, 16, 13)}, {"data", {1, 2}}}),
          18},
-        {"no data chunk", wav::Riff({{"fmt ", wav::Fmt(1, 22050, 16)}}), 19},
-        {"no fmt chunk", wav::Riff({{"data", wav::Square(1, 22050, 16, 100)}}), 19},
-        {"empty data", wav::Riff({{"fmt ", wav::Fmt(1, 22050, 16)}, {"data", {}}}), 19},
+        {"no data chunk", wav::Riff({{"fmt ", wav::Fmt(1, 22050, 16)}}), 23},
+        {"no fmt chunk", wav::Riff({{"data", wav::Square(1, 22050, 16, 100)}}), 18},
+        {"empty data", wav::Riff({{"fmt ", wav::Fmt(1, 22050, 16)}, {"data", {}}}), 23},
+        {"only the RIFF header", wav::Riff({}), 23},
+        {"data declared, file ends at its header",
+         wav::Riff({{"fmt ", wav::Fmt(1, 22050, 16)}, {"data", {}, 4410}}), LoadResult::FileCut},
+        {"fmt claiming 4 GB", wav::Riff({{"fmt ", wav::Fmt(1, 22050, 16), 0xFFFFFFFF}}), 23},
+        {"sound data over the limit",
+         wav::Riff({{"fmt ", wav::Fmt(1, 22050, 16)},
+                    {"data", std::vector<uint8_t>(kLargestSoundBytes + 2)}}),
+         LoadResult::FileTooLarge},
         {"zero channels", wav::Riff({{"fmt ", wav::Fmt(0, 22050, 16)}, {"data", {1, 2, 3, 4}}}),
          19},
         {"zero channels, 14-byte fmt",
@@ -185,6 +195,8 @@ TEST_F(SampleTest, ImagesWithoutPlayableContentsFailCleanly) {
         SCOPED_TRACE(c.name);
         NDX_Sample sample;
         EXPECT_EQ(Load(sample, 1, c.file), c.result);
+        EXPECT_FALSE(LastLoadFault().empty());
+        EXPECT_EQ(sample.Image, nullptr) << "a refused sound keeps its image";
         EXPECT_EQ(sample.Play(0), SampleResult::NoIdleBuffer);
     }
 }
