@@ -64,6 +64,20 @@ TEST_F(GameRun, SurfacesLostAtRandomFramesLeaveTheGameAndTheNextFramesAsWithout)
     EXPECT_GT(frames_.back().state.Score, 0);
 }
 
+// Restore calls made in the frame being shown: called from a frame hook, which runs inside the
+// frame's Flip (the last call recorded), it counts back to the Flip that showed the frame
+// before.
+int RestoresInThisFrame() {
+    namespace dd = platform::ddraw;
+    const auto& calls = dd::Calls();
+    int count = 0;
+    for (size_t i = calls.size() - 1; i-- > 0;) {
+        if (calls[i].op == dd::Op::Flip && calls[i].result == DD_OK) break;
+        count += calls[i].op == dd::Op::Restore;
+    }
+    return count;
+}
+
 // The scripted focus leaves the full-screen game and comes back, with no input meanwhile: both
 // times every surface is lost, the game restores them in the very frame, and it goes on exactly
 // as without.
@@ -74,20 +88,10 @@ TEST_F(GameRun, FocusLeavingAndReturningInFullScreenRestoresTheSurfacesAndTheGam
 
     std::string play = kPlay;
     play.insert(play.find("4000 move"), "2500 focus out\n3500 focus in\n");
-    namespace dd = platform::ddraw;
     std::vector<int> restores;  // Restore calls made for each frame
     for (int64_t f = 0; f < int64_t(reference.size()); ++f)
-        AfterFrame(f, [&restores](const PresentedFrame&) {
-            // The hook runs inside the frame's Flip, the last call recorded: count back to the
-            // Flip that showed the frame before.
-            const auto& calls = dd::Calls();
-            int count = 0;
-            for (size_t i = calls.size() - 1; i-- > 0;) {
-                if (calls[i].op == dd::Op::Flip && calls[i].result == DD_OK) break;
-                count += calls[i].op == dd::Op::Restore;
-            }
-            restores.push_back(count);
-        });
+        AfterFrame(
+            f, [&restores](const PresentedFrame&) { restores.push_back(RestoresInThisFrame()); });
 
     EXPECT_EQ(Run(play), 0);
     ASSERT_EQ(frames_.size(), reference.size());
@@ -117,19 +121,11 @@ TEST_F(GameRun, FocusLeavingAndReturningInAWindowLosesNoSurface) {
 
     std::string play = kPlay;
     play.insert(play.find("4000 move"), "2500 focus out\n3500 focus in\n");
-    namespace dd = platform::ddraw;
     // The game sets its mode at start; from the first frame on it is shown in a window.
     AfterFrame(0, [](const PresentedFrame&) { platform::DefaultNullHost().mode_set = false; });
     int restores = 0;  // Restore calls made for the frames after the first
     for (int64_t f = 1; f < int64_t(reference.size()); ++f)
-        AfterFrame(f, [&restores](const PresentedFrame&) {
-            // Inside the frame's Flip: count back to the Flip that showed the frame before.
-            const auto& calls = dd::Calls();
-            for (size_t i = calls.size() - 1; i-- > 0;) {
-                if (calls[i].op == dd::Op::Flip && calls[i].result == DD_OK) break;
-                restores += calls[i].op == dd::Op::Restore;
-            }
-        });
+        AfterFrame(f, [&restores](const PresentedFrame&) { restores += RestoresInThisFrame(); });
 
     EXPECT_EQ(Run(play), 0);
     EXPECT_EQ(restores, 0);
