@@ -20,7 +20,8 @@ function fitPicture() {
   canvas.style.width = Math.max(1, size >>> 16) + 'px';
   canvas.style.height = Math.max(1, size & 0xffff) + 'px';
 }
-window.addEventListener('resize', fitPicture);
+// The stage changes size with the window and with the notice line below it.
+new ResizeObserver(fitPicture).observe(stage);
 
 function toggleFullScreen() {
   if (document.fullscreenElement) document.exitFullscreen();
