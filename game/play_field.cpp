@@ -9,6 +9,11 @@ namespace {
 // Left column of each face's cell in the faces picture.
 constexpr int32_t kFaceCellLeft[3] = {0, 60, 100};
 constexpr int32_t kFaceCellWidth[3] = {60, 40, 20};
+// The panel's band icons: the first one's corner, each one's size (the marker covers it).
+constexpr int32_t kBandIconLeft = 80;
+constexpr int32_t kBandIconTop = 448;
+constexpr int32_t kBandIconWidth = 64;
+constexpr int32_t kBandIconHeight = 40;
 }  // namespace
 
 void DrawBackground() { BackgroundPic->Draw(MainScreen->Back, 0, 0); }
@@ -33,7 +38,14 @@ void DrawWeapon() {
 
 void DrawPanel() {
     PanelPic->Draw(MainScreen->Back, 0, 440);
-    PanelPic->DrawRect(MainScreen->Back, GameState.Band * 64 + 80, 448, RECT{640, 0, 704, 40});
+    PanelPic->DrawRect(MainScreen->Back, kBandIconLeft + GameState.Band * kBandIconWidth,
+                       kBandIconTop, RECT{640, 0, 640 + kBandIconWidth, kBandIconHeight});
+}
+
+int32_t BandIconAt(int32_t x, int32_t y) {
+    if (y < kBandIconTop || y >= kBandIconTop + kBandIconHeight || x < kBandIconLeft) return -1;
+    int32_t band = (x - kBandIconLeft) / kBandIconWidth;
+    return band < 3 ? band : -1;
 }
 
 void DrawClock() {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/main_form.h"
+#include "game/game_state.h"
+#include "game/play_field.h"
 #include "page_data.h"
 #include "platform/host/host.h"
 #include "platform/host/picture_rect.h"
@@ -43,6 +45,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kvim_fit_picture(int w, int h) {
     platform::PictureRect r =
         platform::FitPicture(w, h, mode_w, mode_h, platform::PictureScale::Any);
     return r.w << 16 | r.h;
+}
+
+// What a tap at a display position stands for where a phone has no keyboard: the
+// KeyboardEvent code of the key it presses, or null where the tap is the pointer's (a shot).
+// On the menu any tap starts a game; in play a tap on a band's icon picks that band.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kvim_tap_key(int x, int y) {
+    static const char* const kBandKeys[] = {"Digit1", "Digit2", "Digit3"};
+    if (GameState.Paused) return GameState.GameOver ? nullptr : "Space";
+    int32_t band = BandIconAt(x, y);
+    return band >= 0 ? kBandKeys[band] : nullptr;
 }
 
 int main() {

@@ -67,6 +67,39 @@ function showNotice(text, failed) {
   if (!failed) noticeTimer = setTimeout(function () { notice.hidden = true; }, 4000);
 }
 
+// Touch: on a screen without keyboard and mouse, the page's buttons press the keys a phone
+// lacks, and a tap on the picture stands for what the program says it does there (a key, on
+// the menu or a band's icon) or is the pointer's (SDL moves the pointer there and clicks).
+var KEY_CODES = {Escape: 27, Enter: 13, Space: 32, F1: 112, F2: 113,
+                 Digit1: 49, Digit2: 50, Digit3: 51};
+function tapKey(code) {
+  ['keydown', 'keyup'].forEach(function (type) {
+    var e = new KeyboardEvent(type, {code: code, bubbles: true, cancelable: true});
+    Object.defineProperty(e, 'keyCode', {get: function () { return KEY_CODES[code]; }});
+    Object.defineProperty(e, 'which', {get: function () { return KEY_CODES[code]; }});
+    window.dispatchEvent(e);
+  });
+}
+if (navigator.maxTouchPoints > 0 || 'ontouchstart' in window) document.body.classList.add('touch');
+document.getElementById('touch-keys').addEventListener('click', function (e) {
+  var key = e.target.getAttribute('data-key');
+  if (key && Module.gameRunning) tapKey(key);
+});
+stage.addEventListener('touchstart', function (e) {
+  document.body.classList.add('touch');
+  if (!Module.gameRunning || e.changedTouches.length !== 1) return;
+  var touch = e.changedTouches[0];
+  var box = canvas.getBoundingClientRect();
+  var x = Math.floor((touch.clientX - box.left) * canvas.width / box.width);
+  var y = Math.floor((touch.clientY - box.top) * canvas.height / box.height);
+  if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+  var key = Module._kvim_tap_key(x, y);
+  if (!key) return;
+  e.preventDefault();
+  e.stopPropagation();
+  tapKey(Module.UTF8ToString(key));
+}, {capture: true, passive: false});
+
 // Kept by a service worker after the first visit, the page opens and plays without a network.
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch(function (failure) {

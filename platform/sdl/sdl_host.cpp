@@ -42,8 +42,12 @@ bool SdlHost::OpenWindow(const char* caption, int width, int height, uint32_t rg
                          std::string& error) {
     caption_ = caption;
     PrepareForPath(path_);
+    // On a desktop the window's own pixels, however dense; in a page the canvas keeps the
+    // display's size and the page scales it (SDL's canvas for a dense screen kept the picture
+    // in its top-left quarter).
+    Uint32 dense = place_ == HostPlace::Desktop ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+                               height, SDL_WINDOW_BORDERLESS | dense);
     if (!window_) {
         error = std::string("cannot create the game window: ") + SDL_GetError();
         return false;

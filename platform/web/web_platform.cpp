@@ -22,7 +22,9 @@ std::unique_ptr<Host> TellingThePage(SdlHost& shown) { return std::make_unique<P
 // only inside a click, so it is asked for here, while SDL takes the click; SDL asks again
 // on a later click after Esc or a tab switch released it.
 int SDLCALL LockPointerOnClick(void*, SDL_Event* event) {
-    if (event->type == SDL_MOUSEBUTTONDOWN && !SDL_GetRelativeMouseMode())
+    // A finger is where it touches: a tap moves the pointer there, so no lock for it.
+    if (event->type == SDL_MOUSEBUTTONDOWN && event->button.which != SDL_TOUCH_MOUSEID &&
+        !SDL_GetRelativeMouseMode())
         SDL_SetRelativeMouseMode(SDL_TRUE);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/game_run.h"
 
+#include "game/play_field.h"
 #include "game/rules.h"
 
 namespace {
@@ -114,3 +115,17 @@ TEST_F(GameRun, ShotAndBandKeyInOneFrameUseTheOldBandForTheShot) {
 }
 
 }  // namespace
+
+// The band icons in the panel, as a tap on the page picks them: each 64 pixels wide from x 80,
+// rows 448 to 479; around and between them nothing.
+TEST(BandIcons, EachIconsAreaPicksItsBandAndNothingElseDoes) {
+    struct Case {
+        int32_t x, y, band;
+    };
+    for (Case c : {Case{80, 448, 0}, Case{143, 479, 0}, Case{144, 460, 1}, Case{207, 460, 1},
+                   Case{208, 460, 2}, Case{271, 470, 2}, Case{272, 460, -1}, Case{79, 460, -1},
+                   Case{100, 447, -1}, Case{600, 460, -1}, Case{100, 200, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(BandIconAt(c.x, c.y), c.band);
+    }
+}

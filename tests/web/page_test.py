@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web edition in a real headless Chromium, served from a local server: the menu, a game
 started with Space and played to its result, the score written with a one-frame Enter and
-found again after a reload as soon as the page says it is kept, a refused write-back shown
-and tried again, the page opened and played again with its server gone, quick reloads that keep every stored file, the two ways to end the game (F10,
+found again after a reload as soon as the page says it is kept, a game on a phone by touch
+alone, a refused write-back shown and tried again, the page opened and played again with its
+server gone, quick reloads that keep every stored file, the two ways to end the game (F10,
 the page's End button), missing data named on the page, a frozen tab that comes back at the
 game's pace, and a scripted game replayed in the page giving the desktop harness's trace row
 by row.
@@ -148,6 +149,24 @@ class PageTest(unittest.TestCase):
                 Object.defineProperty(e, 'which', {get: function () { return code; }});
                 window.dispatchEvent(e);
             });""", key, key_code)
+
+    def touch_at(self, x, y):
+        """A finger's tap at the page's CSS position (x, y): touch events only, no mouse."""
+        for kind, points in (('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])):
+            self.browser.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                         {'type': kind, 'touchPoints': points})
+
+    def touch_picture(self, x, y):
+        """A tap on the picture's (x, y)."""
+        box = self.js("""var r = document.getElementById('canvas').getBoundingClientRect();
+                         return [r.left, r.top, r.width, r.height];""")
+        self.touch_at(box[0] + (x + 0.5) * box[2] / WIDTH, box[1] + (y + 0.5) * box[3] / HEIGHT)
+
+    def touch_button(self, key):
+        box = self.js("""var r = document.querySelector('#touch-keys [data-key=' + arguments[0] +
+                                                        ']').getBoundingClientRect();
+                         return [r.left + r.width / 2, r.top + r.height / 2];""", key)
+        self.touch_at(box[0], box[1])
 
     def notice(self):
         return self.js("""
@@ -319,6 +338,82 @@ class PageTest(unittest.TestCase):
         self.collect_console()
         self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
                          'no error in the console')
+
+    def test_a_phone_plays_a_game_by_touch_alone(self):
+        """A landscape phone: touch events only, no mouse and no keyboard. The picture fits, the
+        page does not scroll, the buttons for the keys a phone lacks are large enough for a
+        finger; a tap starts a game, puts the crosshair where the finger is, a tap on a band's
+        icon picks that band, and the result's score is kept with the page's button."""
+        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': 844, 'height': 390, 'deviceScaleFactor': 2, 'mobile': True})
+        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                                     {'enabled': True, 'maxTouchPoints': 5})
+        self.open_page()
+        layout = self.js("""
+            var c = document.getElementById('canvas').getBoundingClientRect();
+            var buttons = document.querySelectorAll('#touch-keys button');
+            return {view: [innerWidth, innerHeight],
+                    scroll: [document.documentElement.scrollWidth,
+                             document.documentElement.scrollHeight],
+                    canvas: [c.left, c.top, c.right, c.bottom],
+                    buttons: Array.from(buttons).map(function (b) {
+                        var r = b.getBoundingClientRect();
+                        return [b.getAttribute('data-key'), r.width, r.height];
+                    })};""")
+        width, height = layout['view']
+        self.assertLessEqual(layout['scroll'][0], width, 'nothing to scroll sideways')
+        self.assertLessEqual(layout['scroll'][1], height, 'nothing to scroll down')
+        left, top, right, bottom = layout['canvas']
+        self.assertTrue(left >= 0 and top >= 0 and right <= width and bottom <= height,
+                        'the picture inside the screen: %s' % layout)
+        self.assertGreater((bottom - top) / height, 0.6, 'the picture takes most of the height')
+        keys = sorted(key for key, _, _ in layout['buttons'])
+        self.assertEqual(keys, ['Enter', 'Escape', 'F1', 'F2', 'Space'])
+        for key, w, h in layout['buttons']:
+            self.assertGreaterEqual(min(w, h), 44, key + ' button large enough for a finger')
+        self.assert_menu()
+
+        self.touch_picture(320, 240)
+        started = time.monotonic()
+        wait_for('a game started by a tap', lambda: self.black_share(self.picture()) < 0.3, 10)
+
+        # The crosshair goes where the finger taps, in the far band.
+        ring = {}
+        for x in (150, 450):
+            self.touch_picture(x, 100)
+            time.sleep(0.5)
+            ring[x] = set(self.pixels_near(self.picture(), CROSSHAIR_RED, (0, 0, WIDTH, 440), 12))
+        moved_to = ring[450] - ring[150]
+        self.assertGreater(len(moved_to), 20, 'the crosshair moved with the taps')
+        columns = sorted(x for x, _ in moved_to)
+        self.assertAlmostEqual(columns[len(columns) // 2], 450, delta=24,
+                               msg='the crosshair under the finger')
+
+        # A tap on the near band's icon moves the panel's marker there.
+        panel_before = self.picture().crop((80, 448, 272, 480))
+        self.touch_picture(80 + 2 * 64 + 32, 464)
+        time.sleep(0.5)
+        panel_after = self.picture().crop((80, 448, 272, 480))
+        changed = [x for x in range(192) for y in range(32)
+                   if panel_before.getpixel((x, y)) != panel_after.getpixel((x, y))]
+        self.assertTrue(any(x >= 128 for x in changed), 'the near band\'s icon marked')
+
+        wait_for('the result screen', lambda: self.black_share(self.picture()) > 0.9,
+                 GAME_SECONDS + 60 - (time.monotonic() - started))
+        self.assertIsNone(self.stored_score())
+        self.touch_button('Enter')
+        wait_for('the page to say the score is kept',
+                 lambda: 'score is kept' in (self.notice() or ''), 10)
+        score = self.stored_score()
+        self.touch_button('Space')
+        self.assert_menu()
+        self.open_page()
+        self.assertEqual(self.stored_score(), score, 'Frags.frg kept across the reload')
+
+        # Upright, the page asks to turn the device.
+        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': 390, 'height': 844, 'deviceScaleFactor': 2, 'mobile': True})
+        self.assertTrue(self.browser.find_element(By.ID, 'turn').is_displayed())
 
     def test_after_a_first_visit_the_page_opens_and_plays_with_the_server_gone(self):
         server, url = serve(SITE)
