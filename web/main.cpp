@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "game/main_form.h"
 #include "game/game_state.h"
+#include "game/main_form.h"
 #include "game/play_field.h"
 #include "page_data.h"
 #include "platform/host/host.h"
