@@ -59,6 +59,8 @@ done
 prefix=$cache/$target$versions-$compiler
 ttf_pc=$prefix/lib/pkgconfig/SDL2_ttf.pc
 mkdir -p "$(dirname "$link")"
+# A checkout from before the cache holds its own libraries there.
+[ -L "$link" ] || rm -rf "$link"
 ln -sfn "$prefix" "$link"
 [ -f "$ttf_pc" ] && exit 0
 
