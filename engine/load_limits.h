@@ -6,10 +6,10 @@
 //
 // - A picture's surface is made at the size its header gives, before a single pixel is read,
 //   so a file of a few bytes could otherwise ask for gigabytes (an RLE8 stream fills any area
-//   from a 60-byte file). The game shows 640x480 and its largest picture is no bigger; 16
-//   megapixels (4096x4096: 32 MiB at 16 bits per pixel, its rows 48 MiB in a 24-bit file)
-//   leaves room for any picture such a game can use and keeps a hostile one to one such
-//   surface and its rows.
+//   from a 60-byte file). The game shows 640x480 (0.3 megapixels) and its largest picture is no
+//   bigger; 4 megapixels (2048x2048, thirteen screens: 8 MiB at 16 bits per pixel, its rows
+//   12 MiB in a 24-bit file) leaves room for any picture such a game can use, and the game's
+//   six pictures at the limit hold 48 MiB.
 // - A sound's data are held twice, in the sample (to refill a lost buffer) and in its buffer.
 //   The game's longest piece of music is 4.8 MB (27 s of 44.1 kHz 16-bit stereo); 8 MiB is
 //   over one and a half times that (47 s), and the game's nine sounds at the limit hold
@@ -20,6 +20,6 @@
 //   within the first 1024.
 #include <cstdint>
 
-inline constexpr uint64_t kLargestPicturePixels = uint64_t(16) << 20;
+inline constexpr uint64_t kLargestPicturePixels = uint64_t(4) << 20;
 inline constexpr uint64_t kLargestSoundBytes = uint64_t(8) << 20;
 inline constexpr uint32_t kMostWaveChunks = 1024;

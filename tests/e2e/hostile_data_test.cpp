@@ -223,7 +223,7 @@ std::vector<HostileCase> Cases() {
          }),
          kStartUp, false,
          PictureLine(picture,
-                     "a picture of 8192 x 8192 pixels, too large for the game (at most 16 "
+                     "a picture of 8192 x 8192 pixels, too large for the game (at most 4 "
                      "megapixels, 65535 pixels a side)",
                      15),
          2048, nullptr},

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("a BMP with a 124-byte info header") + kRead + " (code 24)"},
         // 640 x 65535.
         PictureCase{DataFiles::BackgroundPic, Damage::TooLarge,
-                    "a picture of 640 x 65535 pixels, too large for the game (at most 16 "
+                    "a picture of 640 x 65535 pixels, too large for the game (at most 4 "
                     "megapixels, 65535 pixels a side) (code 15)"}),
     [](const testing::TestParamInfo<PictureCase>& info) {
         std::string name = std::to_string(info.index) + "_";

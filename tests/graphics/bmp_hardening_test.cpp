@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"24-bit, compression 1", Rgb24(1), SurfaceResult::NotABmp},
         HostileCase{"24-bit, compression 4 (JPEG)", Rgb24(4), SurfaceResult::NotABmp},
         HostileCase{"RLE8 declaring 8192x8192", Sized(Rle({0, 1}), 8192, 8192), LoadResult::FileTooLarge},
-        HostileCase{"RLE8 one row over the pixel limit", Sized(Rle({0, 1}), 4096, 4097), LoadResult::FileTooLarge},
+        HostileCase{"RLE8 one row over the pixel limit", Sized(Rle({0, 1}), 2048, 2049), LoadResult::FileTooLarge},
         HostileCase{"encoded run past the row end", Rle({10, 1, 0, 1}), 0},
         HostileCase{"absolute run past the row end", Rle({0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1}), 0},
         HostileCase{"delta out of the picture", Rle({0, 2, 200, 200, 3, 1, 0, 1}), 0},
@@ -177,8 +177,8 @@ TEST(PictureLimit, AreasUpToTheLimitAreReadAndLargerOnesMakeNoSurface) {
         uint32_t width, height;
         bool read;
     };
-    for (Area a : {Area{4096, 4096, true}, Area{8192, 2048, true}, Area{65535, 256, true},
-                   Area{4097, 4096, false}, Area{65535, 257, false}, Area{8192, 8192, false}}) {
+    for (Area a : {Area{2048, 2048, true}, Area{4096, 1024, true}, Area{65535, 64, true},
+                   Area{2049, 2048, false}, Area{65535, 65, false}, Area{8192, 8192, false}}) {
         std::vector<uint8_t> file = Sized(rle, a.width, a.height);
         BmpPicture picture;
         EXPECT_EQ(ReadBmp(file.data(), uint32_t(file.size()), picture) == 0, a.read)

@@ -147,6 +147,12 @@ int64_t WriteScore(const char* name) {
 TEST_F(InTempFolder, OpenAlwaysWritesInPlaceAndSaysWhetherTheFileWasThere) {
     EXPECT_EQ(WriteScore("Frags.frg"), 0);
     EXPECT_EQ(Contents("Frags.frg"), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
+    // A new file has the usual mode: what the umask leaves of read and write for all.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat made {};
+    ASSERT_EQ(::stat("Frags.frg", &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0666u & ~mask);
 
     // The same file, not a new one: its mode, its other names and open handles on it stay.
     Put("Frags.frg", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
