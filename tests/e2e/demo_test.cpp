@@ -11,11 +11,16 @@ using namespace platform::demo;
 
 namespace {
 
+// The page's whole game, with a screenshot in the middle of play.
 std::string WholeGameScript() {
     std::ifstream in(KVIM_SOURCE_DIR "/tests/web/replay_game.txt");
     std::stringstream text;
     text << in.rdbuf();
-    return text.str();
+    std::string script = text.str();
+    const std::string before = "4000 move 400 380\n";
+    size_t at = script.find(before);
+    if (at != std::string::npos) script.insert(at + before.size(), "4000 shot script.bmp\n");
+    return script;
 }
 
 std::vector<uint8_t> Slurp(const fs::path& file) {
@@ -90,11 +95,14 @@ TEST_F(DemoTest, AScriptedGameRecordedAsADemoPlaysBackRowForRow) {
     RecordWholeGame();
     std::printf("FIGURE demo_bytes_scripted_90s %zu\n", demo_.size());
     EXPECT_LT(demo_.size(), 200u * 1024);
-    ASSERT_EQ(PlayDemo("demo.k3d", "--trace demo.csv --audio demo.wav"), 0) << stderr_;
+    ASSERT_EQ(PlayDemo("demo.k3d", "--trace demo.csv --audio demo.wav --shot 4000 demo.bmp"), 0)
+        << stderr_;
     EXPECT_EQ(stderr_, "");
     auto script = Trace("script.csv"), demo = Trace("demo.csv");
     ASSERT_GT(script.size(), 6000u);
     EXPECT_EQ(Slurp(work_ / "demo.csv"), Slurp(work_ / "script.csv"));
+    ASSERT_EQ(Shot("script.bmp").width, 640);
+    EXPECT_EQ(Slurp(work_ / "demo.bmp"), Slurp(work_ / "script.bmp"));
     EXPECT_EQ(Slurp(data_ / "Frags.frg"), script_frags_);
     EXPECT_GT(script.back().at("score"), 0);
     // The same sound, up to the game's last reading of the clock (the script's run goes on
