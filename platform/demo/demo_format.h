@@ -15,6 +15,7 @@
 // their differences. Chunks hold whole records, so a file cut short loses at most its last
 // chunk; a damaged one fails its check.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct Header {
     std::vector<DataDigest> data;
     std::vector<std::string> state;
 };
+
+// Fills the game's state fields, in the order the header names them.
+using StateReader = std::function<void(std::vector<int64_t>&)>;
 
 // FNV-1a, 64 bits, of a file's bytes; size -1 when it cannot be read.
 DataDigest DigestFile(const char* windows_path, const std::string& path);

@@ -4,7 +4,6 @@
 // events go through the same PumpEvents, so the platform's focus rule applies as it did. The
 // first difference (a state field, a clock read of another kind or in another place, the game
 // ending early or going on) stops the playback and is named with its frame.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +14,6 @@
 #include "platform/win32/clock.h"
 
 namespace platform::demo {
-
-using StateReader = std::function<void(std::vector<int64_t>&)>;
 
 enum class Outcome : uint8_t {
     Complete,  // the game did all the demo holds, and ended where it ended

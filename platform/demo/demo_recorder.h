@@ -4,7 +4,6 @@
 // focus rule, which playback applies again), and the game's state after each frame. Chunks
 // go to the file as the game goes, so a killed process keeps what was played up to then.
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +14,6 @@
 #include "platform/win32/clock.h"
 
 namespace platform::demo {
-
-// Fills the game's state fields, in the order the header names them.
-using StateReader = std::function<void(std::vector<int64_t>&)>;
 
 class Recorder {
 public:
