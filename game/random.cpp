@@ -9,6 +9,8 @@ uint64_t g_state = 0;
 
 void SeedRandom(uint32_t seed) { g_state = seed; }
 
+uint64_t RandomState() { return g_state; }
+
 void SeedRandomFromClock() {
     SYSTEMTIME now;
     GetSystemTime(&now);

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz, seeds their corpora with pictures and
 # sounds from the asset generator, ImageMagick and sox, and fuzzes one reader for a while.
-# usage: scripts/fuzz.sh bmp|wav [SECONDS] [more libFuzzer options]
+# usage: scripts/fuzz.sh bmp|wav|demo [SECONDS] [more libFuzzer options]
 # Findings are written to build-fuzz/fuzz/findings/; the corpus grows in build-fuzz/fuzz/corpus/.
 # An input that takes more than 2 s is a finding: every reader's work is linear in its file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reader="${1:-}"
 case "$reader" in
-  bmp|wav) ;;
-  *) echo "usage: $0 bmp|wav [SECONDS] [libFuzzer options]" >&2; exit 2 ;;
+  bmp|wav|demo) ;;
+  *) echo "usage: $0 bmp|wav|demo [SECONDS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 seconds="${2:-60}"
 shift $(($# < 2 ? $# : 2))
@@ -18,7 +18,8 @@ root="$PWD"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 build="$root/build-fuzz"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)" --target "fuzz_$reader" kvim3-assetgen
+cmake --build --preset fuzz -j"$(nproc)" --target "fuzz_$reader" kvim3-assetgen \
+  $([ "$reader" = demo ] && echo kvim3-replay)
 
 seeds="$build/fuzz/seeds/$reader"
 if [ ! -f "$seeds/.done" ] || [ "$0" -nt "$seeds/.done" ]; then
@@ -31,7 +32,16 @@ if [ ! -f "$seeds/.done" ] || [ "$0" -nt "$seeds/.done" ]; then
   for f in $(find "$assets" -name "*.$reader"); do
     head -c 65536 "$f" >"$seeds/asset-$(basename "$f")"
   done
-  if [ "$reader" = bmp ]; then
+  if [ "$reader" = demo ]; then
+    # Demos of scripted games: a whole one (cut to the first 64 KiB), and a few frames.
+    "$build/tools/replay/kvim3-replay" --dir "$assets" --script tests/web/replay_game.txt \
+      --record "$seeds/game.k3d"
+    truncate -s '<65536' "$seeds/game.k3d"
+    printf '0 key SPACE down\n30 key SPACE up\n40 move 5 0\n50 down left\n200 end\n' >"$seeds/short.txt"
+    "$build/tools/replay/kvim3-replay" --dir "$assets" --script "$seeds/short.txt" \
+      --record "$seeds/short.k3d"
+    rm -f "$seeds/short.txt" "$assets/Frags.frg"
+  elif [ "$reader" = bmp ]; then
     convert rose: -colors 256 -type Palette -compress None BMP3:"$seeds/im-pal8.bmp"
     convert rose: -crop 33x17+5+5 +repage -colors 40 -type Palette -compress None \
       BMP3:"$seeds/im-pal8-odd.bmp"

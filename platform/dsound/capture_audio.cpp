@@ -23,7 +23,7 @@ void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 }  // namespace
 
 void CaptureAudio::Update() {
-    int64_t now = FrameAt(CurrentClock().Nanoseconds());
+    int64_t now = FrameAt((follow_ ? *follow_ : CurrentClock()).Nanoseconds());
     if (!started_ || now < mixed_until_) {
         // First look, or another clock was put in: playback goes on from here.
         started_ = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dsound/audio_device.h"
+#include "platform/win32/clock.h"
 
 namespace platform {
 
@@ -23,8 +24,12 @@ public:
     const std::vector<int16_t>& Recorded();
     // Writes Recorded() as a WAV file; on failure error names the file and the cause.
     bool WriteWav(const char* path, std::string& error);
+    // Mixes along this clock instead of the current one (null: the current one again): a
+    // demo's playback gives the game recorded readings, which the mix must not take.
+    void Follow(Clock* clock) { follow_ = clock; }
 
 private:
+    Clock* follow_ = nullptr;
     bool started_ = false;
     int64_t mixed_until_ = 0;  // frame index on the clock's timeline
     bool recording_ = false;

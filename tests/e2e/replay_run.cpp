@@ -26,14 +26,24 @@ int ReplayTest::Replay(const std::string& script, const std::string& extra_args)
                           "' && '" KVIM_BINARY_DIR
                           "/tools/replay/kvim3-replay' --dir data --script script.txt " +
                           extra_args + " 2>stderr.txt";
+    return Run(command);
+}
+
+int ReplayTest::PlayDemo(const std::string& demo, const std::string& extra_args) {
+    return Run("cd '" + work_.string() +
+               "' && '" KVIM_BINARY_DIR "/tools/replay/kvim3-replay' --dir data --demo '" + demo +
+               "' " + extra_args + " 2>stderr.txt");
+}
+
+int ReplayTest::Run(const std::string& command) {
     int status = std::system(command.c_str());
     std::ifstream err(work_ / "stderr.txt");
     stderr_.assign(std::istreambuf_iterator<char>(err), {});
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::map<std::string, int64_t>> ReplayTest::Trace() const {
-    std::ifstream in(work_ / "trace.csv");
+std::vector<std::map<std::string, int64_t>> ReplayTest::Trace(const std::string& name) const {
+    std::ifstream in(work_ / name);
     std::string line;
     std::getline(in, line);
     std::vector<std::string> names;

@@ -22,9 +22,13 @@ protected:
 
     // Writes the script and runs the harness on it; returns the exit status.
     int Replay(const std::string& script, const std::string& extra_args = "");
-    std::vector<std::map<std::string, int64_t>> Trace() const;
+    // Plays a demo (a path in work_) with the harness; returns the exit status.
+    int PlayDemo(const std::string& demo, const std::string& extra_args = "");
+    std::vector<std::map<std::string, int64_t>> Trace(const std::string& name = "trace.csv") const;
     Bmp Shot(const std::string& name) const;
     std::vector<uint8_t> Bytes(const std::filesystem::path& file) const;
+
+    int Run(const std::string& command);
 
     std::filesystem::path work_;  // where the script, trace and screenshots go
     std::filesystem::path data_;  // the game's folder

@@ -58,12 +58,12 @@ data_list="$(dirname "${BASH_SOURCE[0]}")/../../game/data_files.txt"
 data_files() { awk '!/^#/ && NF { print $2 }' "$data_list"; }
 data_entries() { data_files | cut -d/ -f1 | sort -u; }
 
-# start_game GAME DATA_DIR: the game in a scratch folder holding links to the data, its output
-# in game.log. Sets game_pid and returns once the game's window exists.
+# start_game GAME DATA_DIR [ARGS...]: the game in a scratch folder holding links to the data, its
+# output in game.log. Sets game_pid and returns once the game's window exists.
 start_game() {
   mkdir "$work/run"
   for entry in $(data_entries); do ln -s "$2/$entry" "$work/run/$entry"; done
-  (cd "$work/run" && exec "$1") >"$work/game.log" 2>&1 &
+  (cd "$work/run" && exec "$1" "${@:3}") >"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=($game_pid)
   find_window '^Kvim3$' >/dev/null

@@ -1,0 +1,53 @@
+#pragma once
+// Records a session as a demo: put over the program's clock, event source and host, it writes
+// every clock reading the game takes, every event the source delivers (before the platform's
+// focus rule, which playback applies again), and the game's state after each frame. Chunks
+// go to the file as the game goes, so a killed process keeps what was played up to then.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/demo/demo_format.h"
+#include "platform/demo/host_tap.h"
+#include "platform/events/events.h"
+#include "platform/win32/clock.h"
+
+namespace platform::demo {
+
+class Recorder {
+public:
+    ~Recorder();
+    // Creates the file, writes the header and puts the recorder over the current clock, event
+    // source and host. False, with a one-line reason naming the file, when it cannot be written.
+    bool Start(const std::string& path, const Header& header, StateReader state,
+               std::string& error);
+    // Writes the end mark and puts the clock, event source and host back.
+    void Finish();
+
+private:
+    class RecordingClock;
+    class RecordingEvents;
+
+    void Put(Kind kind, uint64_t value);
+    void EndFrame();
+    void Flush();
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    StateReader state_;
+    RecordWriter writer_;
+    std::vector<int64_t> values_, last_;
+    int frames_pending_ = 0;
+    Clock* clock_ = nullptr;
+    EventSource* source_ = nullptr;
+    Host* host_ = nullptr;
+    std::unique_ptr<Clock> recording_clock_;
+    std::unique_ptr<EventSource> recording_events_;
+    std::unique_ptr<HostTap> tap_;
+    bool source_polling_ = false;  // the source's own clock reads are not the game's
+    int64_t last_ns_ = 0;
+    uint32_t last_ticks_ = 0;
+};
+
+}  // namespace platform::demo
