@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/win32/files.h"
+#include "tests/support/data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +25,7 @@ namespace {
 class InTempFolder : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kvim-files-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / ProcessUniqueName("kvim-files-");
         fs::create_directories(dir_ / "sfx" / "Die");
         old_ = fs::current_path();
         fs::current_path(dir_);
@@ -39,7 +42,14 @@ TEST_F(InTempFolder, BackslashPathsOpenWithTheirLetterCase) {
     std::FILE* f = platform::OpenStream("sfx\\Die\\Die0.wav");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    EXPECT_EQ(platform::OpenStream("sfx\\die\\die0.wav"), nullptr);
+    f = platform::OpenStream("sfx\\die\\die0.wav");
+#ifdef _WIN32
+    // Windows' file names ignore the letter case.
+    EXPECT_NE(f, nullptr);
+#else
+    EXPECT_EQ(f, nullptr);
+#endif
+    if (f) std::fclose(f);
 }
 
 TEST_F(InTempFolder, OpenAlwaysCreatesAndNeverTruncates) {
@@ -84,11 +94,25 @@ struct InPlaceCase {
     const char* name;
     std::function<void(const fs::path&)> make;
     bool opens;
+    const char* opened = "gfx\\cur.bmp";
 };
+
+// Ends the test process if opening hangs (on Windows, CTest's time limit does).
+void HangGuard(unsigned seconds) {
+#ifndef _WIN32
+    ::alarm(seconds);
+#else
+    (void)seconds;
+#endif
+}
 
 TEST_F(InTempFolder, OnlyRegularFilesOpenForReadingAndNothingWaits) {
     const std::vector<InPlaceCase> cases = {
         {"regular file", [](const fs::path& p) { std::ofstream(p) << "x"; }, true},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, false},
+#ifdef _WIN32
+        {"a device's name", [](const fs::path&) {}, false, "NUL"},
+#else
         {"link to a regular file in another folder",
          [](const fs::path& p) {
              fs::create_directories("elsewhere");
@@ -104,8 +128,8 @@ TEST_F(InTempFolder, OnlyRegularFilesOpenForReadingAndNothingWaits) {
          },
          false},
         {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
-        {"folder", [](const fs::path& p) { fs::create_directory(p); }, false},
         {"dangling link", [](const fs::path& p) { fs::create_symlink("nowhere", p); }, false},
+#endif
     };
     for (const InPlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,9 +138,9 @@ TEST_F(InTempFolder, OnlyRegularFilesOpenForReadingAndNothingWaits) {
         fs::remove("fifo");
         fs::create_directory("gfx");
         c.make("gfx/cur.bmp");
-        ::alarm(20);
-        std::FILE* f = platform::OpenStream("gfx\\cur.bmp");
-        ::alarm(0);
+        HangGuard(20);
+        std::FILE* f = platform::OpenStream(c.opened);
+        HangGuard(0);
         EXPECT_EQ(f != nullptr, c.opens);
         if (f) std::fclose(f);
     }
@@ -139,11 +163,16 @@ TEST_F(InTempFolder, OverwritingTheStartKeepsTheRestTheModeAndFollowsLinks) {
     EXPECT_EQ(Contents("Frags.frg"), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
 
     Put("Frags.frg", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+#ifndef _WIN32
     fs::permissions("Frags.frg",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_EQ(platform::OverwriteFileStart("Frags.frg", kScore, 4), "");
     EXPECT_EQ(Contents("Frags.frg"),
               (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2);  // sfx and Frags.frg
+#ifndef _WIN32
+    // Windows has no mode bits to keep, and its links need an administrator to make.
     EXPECT_EQ(fs::status("Frags.frg").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -163,26 +192,37 @@ TEST_F(InTempFolder, OverwritingTheStartKeepsTheRestTheModeAndFollowsLinks) {
     fs::create_symlink("keep/scores/later.frg", "Later.frg");
     EXPECT_EQ(platform::OverwriteFileStart("Later.frg", kScore, 4), "");
     EXPECT_EQ(Contents("keep/scores/later.frg").size(), 4u);
+#endif
 }
 
 TEST_F(InTempFolder, ANonRegularScoreFileIsNotWrittenAndNothingWaits) {
+    fs::create_directory("Folder.frg");
+#ifdef _WIN32
+    const char* const names[] = {"NUL", "Folder.frg"};
+#else
     ASSERT_EQ(::mkfifo("Frags.frg", 0644), 0);
     fs::create_symlink("/dev/null", "Null.frg");
-    fs::create_directory("Folder.frg");
-    for (const char* name : {"Frags.frg", "Null.frg", "Folder.frg"}) {
-        ::alarm(20);
+    const char* const names[] = {"Frags.frg", "Null.frg", "Folder.frg"};
+#endif
+    for (const char* name : names) {
+        HangGuard(20);
         EXPECT_EQ(platform::OverwriteFileStart(name, kScore, 4), "not a regular file") << name;
         EXPECT_EQ(CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr),
                   INVALID_HANDLE_VALUE)
             << name;
-        ::alarm(0);
+        HangGuard(0);
     }
+#ifdef _WIN32
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2);  // sfx and the folder
+#else
     EXPECT_TRUE(fs::is_fifo("Frags.frg"));
     EXPECT_TRUE(fs::is_symlink("Null.frg"));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 4);  // sfx, the three above
+#endif
 }
 
+#ifndef _WIN32
 // Writes in a child process whose files may grow to `limit` bytes, as on a full disk; returns
 // the failure it reported ("" when written).
 std::string OverwriteWithFileSizeLimit(const char* name, rlim_t limit) {
@@ -226,3 +266,21 @@ TEST_F(InTempFolder, AWriteThatCannotCompleteLeavesTheFileAsItWas) {
     EXPECT_EQ(Contents("Frags.frg"),
               (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10}));
 }
+#else
+TEST_F(InTempFolder, AScoreFileHeldOpenElsewhereStaysAsItWas) {
+    // A file another program has open cannot be replaced on Windows: the write fails, says
+    // so, and leaves nothing beside it.
+    Put("Frags.frg", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    std::FILE* held = std::fopen("Frags.frg", "rb");
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(platform::OverwriteFileStart("Frags.frg", kScore, 4).find("cannot replace it"),
+              std::string::npos);
+    std::fclose(held);
+    EXPECT_EQ(Contents("Frags.frg"), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2);  // sfx and Frags.frg
+
+    EXPECT_EQ(platform::OverwriteFileStart("Frags.frg", kScore, 4), "");
+    EXPECT_EQ(Contents("Frags.frg"),
+              (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 5, 6, 7, 8, 9, 10}));
+}
+#endif

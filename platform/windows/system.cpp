@@ -1,0 +1,97 @@
+#include "platform/windows/system.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace platform::windows {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide, int length) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring ProgramFolderWide() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0) return L"";
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+}
+
+// Windows' message for an error code, without its line break.
+std::string Explain(DWORD code) {
+    wchar_t* text = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = n ? Utf8(text, int(n)) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+    std::wstring folder = ProgramFolderWide();
+    return Utf8(folder.data(), int(folder.size()));
+}
+
+std::string EnterProgramFolder() {
+    std::wstring folder = ProgramFolderWide();
+    if (folder.empty()) return "cannot find the program's own file: " + Explain(GetLastError());
+    if (!SetCurrentDirectoryW(folder.c_str()))
+        return "cannot enter the program's folder " + Utf8(folder.data(), int(folder.size())) +
+               ": " + Explain(GetLastError());
+    return "";
+}
+
+void SendErrorsToLogWithoutConsole(const char* log_name) {
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) return;
+    // Started from a command prompt: its window shows them.
+    if (AttachConsole(ATTACH_PARENT_PROCESS) && _wfreopen(L"CONOUT$", L"w", stderr)) return;
+    std::wstring path = ProgramFolderWide() + L"\\" + Wide(log_name);
+    if (_wfreopen(path.c_str(), L"w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+void ShowErrorBox(const std::string& caption, const std::string& text) {
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+std::string MoveOver(const std::string& from, const std::string& to) {
+    // The same code page as the C runtime's file calls that made `from`.
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return "";
+    return Explain(GetLastError());
+}
+
+std::string Utf8FromCodePage1251(char byte) {
+    wchar_t wide[2] = {};
+    int n = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &byte, 1, wide, 2);
+    return n > 0 ? Utf8(wide, n) : "";
+}
+
+}  // namespace platform::windows

@@ -1,0 +1,32 @@
+#pragma once
+// The few calls the Windows edition needs from Windows itself, under names of our own so that
+// no unit sees both the system's declarations and our stand-ins' (system.cpp alone includes
+// <windows.h>).
+#include <string>
+
+namespace platform::windows {
+
+// The folder the running program's file is in, without a trailing separator.
+std::string ProgramFolder();
+
+// Makes the program's folder the current one, so that the data and the score file are found
+// however the program was started (Explorer, a shortcut, a prompt in another folder). Empty,
+// or why not.
+std::string EnterProgramFolder();
+
+// A windowed program has no standard error of its own: started from a command prompt, it
+// writes to the prompt's window; started from Explorer or a shortcut, to `log_name` in the
+// program's folder.
+void SendErrorsToLogWithoutConsole(const char* log_name);
+
+// Shows a message box (UTF-8 texts) on the desktop, owned by no window.
+void ShowErrorBox(const std::string& caption, const std::string& text);
+
+// Renames `from` over `to` (paths in the C runtime's code page), replacing it in one step,
+// and waits until it is on the disk. Empty, or why not.
+std::string MoveOver(const std::string& from, const std::string& to);
+
+// The UTF-8 text of one Windows-1251 byte; empty for a byte without a character.
+std::string Utf8FromCodePage1251(char byte);
+
+}  // namespace platform::windows
