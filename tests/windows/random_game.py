@@ -8,7 +8,11 @@ Usage: random_game.py SEED MINUTES
 import random
 import sys
 
-KEYS = ['1', '2', '3', 'SPACE', 'SPACE', 'SPACE', 'F1', 'F2', 'ESCAPE', 'RETURN', 'PAUSE']
+# The keys of play, menu and result screen. Esc and Pause (back to the menu, where Space starts
+# a fresh game) are rare, so that games run to their end and the result screen's Enter writes
+# the score file now and then.
+KEYS = ['1', '2', '3', 'F1', 'F2', 'SPACE', 'RETURN', 'RETURN']
+RARE_KEYS = ['ESCAPE', 'PAUSE']
 
 
 def script(seed, minutes):
@@ -25,7 +29,7 @@ def script(seed, minutes):
             events.append((t, len(events), 'down ' + button))
             events.append((t + 10 + rnd.randrange(60), len(events), 'up ' + button))
         elif what < 99:
-            key = rnd.choice(KEYS)
+            key = rnd.choice(RARE_KEYS if rnd.randrange(50) == 0 else KEYS)
             events.append((t, len(events), 'key %s down' % key))
             events.append((t + 10 + rnd.randrange(120), len(events), 'key %s up' % key))
         else:
