@@ -5,6 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/windows-build.sh
-# One Wine prefix for the run, made before the tests start side by side.
+# One Wine prefix for the run, made before the tests start side by side, and its server and
+# services kept up meanwhile: each test program then starts in well under a second instead
+# of bringing Wine up and down again.
+export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all
 scripts/lib/wine-run.sh wineboot --init
+wineserver -p
+trap 'wineserver -k || true' EXIT
 ctest --preset windows -j"$(nproc)"

@@ -3,6 +3,7 @@
 # named with the reason. Files that run on both keep their Linux-only cases under #ifndef
 # _WIN32; tests/windows holds the Windows programs' own tests.
 set(KVIM_LINUX_ONLY_AREAS
+  assets  # the generator runs on the build machine; windows.same_data checks its files
   layers  # the SDL fence, checked on the Linux build's compile commands
   smoke   # real windows under Xvfb and Wayland, the install and the Debian package
 )
