@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all the tests, in a plain build,
-# in a sanitizer build and in the web edition.
+# in a sanitizer build, in the web edition and in the Windows edition.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
@@ -12,3 +12,5 @@ scripts/sanitize.sh
 # The web edition, built with Emscripten and played in a headless Chromium.
 scripts/web-build.sh
 (cd build-web/game && ctest --output-on-failure)
+# The Windows edition, built with MinGW-w64; its tests run under Wine.
+scripts/windows-test.sh

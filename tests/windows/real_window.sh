@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # kvim3.exe under Wine in a real X window (Xvfb with openbox), driven with xdotool like a
 # player would. Without its data it shows a message box. Started from another folder, it finds
-# its data and writes the score file in its own: menu, Space starts a game, a click fires, Esc
-# back to the menu, Space a fresh game, the result screen after its 90-second clock, Enter writes
-# Frags.frg, F10 ends it with status 0.
+# its data and writes the score file in its own: menu, Alt+Enter to a window and back, Space
+# starts a game, a click fires, Esc back to the menu, Space a fresh game, the result screen
+# after its 90-second clock, Enter writes Frags.frg, F10 ends it with status 0.
 #   real_window.sh KVIM3_EXE DATA_DIR
 set -euo pipefail
 exe=$1
@@ -43,6 +43,13 @@ find_window '^Kvim3$' >/dev/null
 wait_for_menu
 echo "FIGURE wine_start_to_menu_ms $((($(date +%s%N) - start) / 1000000))"
 activate Kvim3
+# Full screen; Alt+Enter gives a framed window of the picture's size, and back.
+expect_window_rect Kvim3 "0 0 1024 768"
+xdotool key alt+Return
+expect_framed_window Kvim3 640x480
+xdotool key alt+Return
+expect_window_rect Kvim3 "0 0 1024 768"
+activate Kvim3
 hold_key space
 sleep 1
 shot play
@@ -71,4 +78,4 @@ awk -v r="$(deviation result)" -v p="$(deviation play)" 'BEGIN { exit !(r < p) }
 test -s "$work/Kvim3/Frags.frg" || fail "Enter on the result screen wrote no Frags.frg beside kvim3.exe: $(cat "$work/game.log")"
 test -e "$work/elsewhere/Frags.frg" && fail "the score file went to the folder the game was started in"
 keep_shots
-echo "real window under Wine: menu, play, fire, menu, result, score file, quit: ok"
+echo "real window under Wine: message box, menu, window and back, play, fire, menu, result, score file, quit: ok"
