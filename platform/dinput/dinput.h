@@ -37,8 +37,7 @@ constexpr int32_t DIENUM_CONTINUE = 1;
 // not objects of the program: Windows' own libraries, which SDL links on Windows, define
 // objects of these names.
 constexpr GUID GUID_SysMouse = {0x4B563301, 0x6D6F, 0x7573, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 1}};
-constexpr GUID GUID_SysKeyboard = {
-    0x4B563302, 0x6B65, 0x7962, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 2}};
+constexpr GUID GUID_SysKeyboard = {0x4B563302, 0x6B65, 0x7962, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 2}};
 constexpr GUID IID_IDirectInputDeviceA = {
     0x4B563310, 0x6964, 0x6576, {0x8E, 2, 'K', 'V', 'I', 'M', 0, 1}};
 constexpr GUID IID_IDirectInputDevice2A = {

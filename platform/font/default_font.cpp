@@ -76,8 +76,7 @@ std::unique_ptr<GlyphMask> RenderGlyph(TTF_Font* font, uint8_t character) {
     std::string utf8 = Utf8Of(character);
     // A byte without a character in the code page draws nothing.
     if (utf8.empty()) return glyph;
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Solid(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) {
         int width = 0, height = 0;
         if (TTF_SizeUTF8(font, utf8.c_str(), &width, &height) == 0) glyph->width = width;

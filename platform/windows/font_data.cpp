@@ -4,7 +4,8 @@ asm(".section .rdata,\"dr\"\n"
     ".balign 16\n"
     ".globl kvim_font_start\n"
     "kvim_font_start:\n"
-    ".incbin \"" KVIM_FONT_PATH "\"\n"
+    ".incbin \"" KVIM_FONT_PATH
+    "\"\n"
     ".globl kvim_font_end\n"
     "kvim_font_end:\n"
     ".text\n");

@@ -24,7 +24,8 @@ int ReplayTest::Replay(const std::string& script, const std::string& extra_args)
     std::ofstream(work_ / "script.txt") << script;
 #ifdef _WIN32
     // cmd.exe runs it, and takes off the outer quotes.
-    std::string command = "\"cd /d \"" + work_.string() + "\" && \"" KVIM_BINARY_DIR
+    std::string command = "\"cd /d \"" + work_.string() +
+                          "\" && \"" KVIM_BINARY_DIR
                           "/tools/replay/kvim3-replay.exe\" --dir data --script script.txt " +
                           extra_args + " 2>stderr.txt\"";
 #else

@@ -21,8 +21,8 @@ void* MapGuardedPages(size_t data_pages) {
     size_t page = GuardPageSize();
     size_t length = (data_pages + 1) * page;
 #ifdef _WIN32
-    auto* base = static_cast<char*>(
-        VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    auto* base =
+        static_cast<char*>(VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     DWORD old = 0;
     VirtualProtect(base + data_pages * page, page, PAGE_NOACCESS, &old);
 #else
