@@ -39,9 +39,11 @@ start=$(date +%s%N)
 (cd "$work/elsewhere" && exec "$wine_run" ../Kvim3/kvim3.exe) >"$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
-find_window '^Kvim3$' >/dev/null
+window=$(find_window '^Kvim3$')
 wait_for_menu
 echo "FIGURE wine_start_to_menu_ms $((($(date +%s%N) - start) / 1000000))"
+# The window shows the program's icon (Windows gives it the first icon of the resources).
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "the game's window has no icon"
 activate Kvim3
 # Full screen; Alt+Enter gives a framed window of the picture's size, and back.
 expect_window_rect Kvim3 "0 0 1024 768"
