@@ -7,9 +7,12 @@ cd "$(dirname "$0")/.."
 scripts/windows-build.sh
 # One Wine prefix for the run, made before the tests start side by side, and its server and
 # services kept up meanwhile: each test program then starts in well under a second instead
-# of bringing Wine up and down again.
+# of bringing Wine up and down again. The prefix is this build's own: a server an earlier run
+# left on it is ended first.
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all
-scripts/lib/wine-run.sh wineboot --init
+wineserver -k 2>/dev/null || true
+wineserver -w
 wineserver -p
 trap 'wineserver -k || true' EXIT
+scripts/lib/wine-run.sh wineboot --init
 ctest --preset windows -j"$(nproc)"

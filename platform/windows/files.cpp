@@ -1,7 +1,8 @@
 // The stand-ins' file calls (platform/win32/files.h) over the C runtime's descriptors, with the
-// same rules as on Linux: only regular files are opened, and a file is overwritten by writing
-// a whole new one beside it and putting it in the old one's place in one step. Windows has no
-// mode bits to keep, and symbolic links, which need an administrator to make, are not followed.
+// same rules as on Linux: only regular files are opened, an open file does not keep others
+// from deleting or replacing it, and a file is overwritten by writing a whole new one beside
+// it and putting it in the old one's place in one step. Windows has no mode bits to keep, and
+// symbolic links, which need an administrator to make, are not followed.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -17,7 +18,7 @@ namespace {
 
 // A regular file opened with the given flags, or -1 (errno ENXIO for a folder or a device).
 int OpenRegular(const std::string& path, int flags) {
-    int fd = ::_open(path.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    int fd = platform::windows::OpenSharedFile(path, flags);
     if (fd < 0) {
         // A folder cannot be opened at all on Windows; say so as Linux does.
         struct _stat64 st {};
@@ -87,8 +88,7 @@ std::string OverwriteFileStart(const char* windows_path, const void* data, size_
 
     std::string temporary = path + "." + std::to_string(::_getpid()) + ".new";
     ::_unlink(temporary.c_str());
-    int fd = ::_open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                     _S_IREAD | _S_IWRITE);
+    int fd = windows::OpenSharedFile(temporary, _O_WRONLY | _O_CREAT | _O_EXCL);
     std::string failure = fd < 0 ? Failure("cannot make a file beside it") : "";
     if (failure.empty() && !WriteAll(fd, data, size)) failure = Failure("cannot write");
     if (failure.empty() && old_fd >= 0 && !CopyRest(old_fd, int64_t(size), fd))

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace platform::windows {
@@ -79,6 +83,28 @@ void SendErrorsToLogWithoutConsole(const char* log_name) {
 void ShowErrorBox(const std::string& caption, const std::string& text) {
     MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(),
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+int OpenSharedFile(const std::string& path, int crt_flags) {
+    bool write = crt_flags & _O_WRONLY;
+    DWORD disposition = !(crt_flags & _O_CREAT) ? OPEN_EXISTING
+                        : (crt_flags & _O_EXCL) ? CREATE_NEW
+                                                : OPEN_ALWAYS;
+    // The C runtime's code page, as for its own file calls.
+    HANDLE file = CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        errno = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND     ? ENOENT
+                : code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS      ? EEXIST
+                : code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ? EACCES
+                                                                                 : EIO;
+        return -1;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), write ? _O_WRONLY : _O_RDONLY);
+    if (fd < 0) CloseHandle(file);
+    return fd;
 }
 
 std::string MoveOver(const std::string& from, const std::string& to) {

@@ -22,6 +22,12 @@ void SendErrorsToLogWithoutConsole(const char* log_name);
 // Shows a message box (UTF-8 texts) on the desktop, owned by no window.
 void ShowErrorBox(const std::string& caption, const std::string& text);
 
+// Opens a file as _open does with these flags (_O_RDONLY or _O_WRONLY, with _O_CREAT and
+// _O_EXCL), in binary mode, but lets other programs read, write, delete and rename it
+// meanwhile, as Linux does: a game reading its data blocks no one. A descriptor of the C
+// runtime, or -1 with errno set.
+int OpenSharedFile(const std::string& path, int crt_flags);
+
 // Renames `from` over `to` (paths in the C runtime's code page), replacing it in one step,
 // and waits until it is on the disk. Empty, or why not.
 std::string MoveOver(const std::string& from, const std::string& to);
