@@ -57,11 +57,6 @@ std::string Explain(DWORD code) {
 
 }  // namespace
 
-std::string ProgramFolder() {
-    std::wstring folder = ProgramFolderWide();
-    return Utf8(folder.data(), int(folder.size()));
-}
-
 std::string EnterProgramFolder() {
     std::wstring folder = ProgramFolderWide();
     if (folder.empty()) return "cannot find the program's own file: " + Explain(GetLastError());

@@ -6,9 +6,6 @@
 
 namespace platform::windows {
 
-// The folder the running program's file is in, without a trailing separator.
-std::string ProgramFolder();
-
 // Makes the program's folder the current one, so that the data and the score file are found
 // however the program was started (Explorer, a shortcut, a prompt in another folder). Empty,
 // or why not.
