@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all the tests, in a plain build,
-# in a sanitizer build and in the web edition.
+# in a sanitizer build and in the web edition. (The Windows edition's tests under Wine:
+# scripts/windows-test.sh.)
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test

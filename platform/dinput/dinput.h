@@ -33,10 +33,15 @@ constexpr DWORD DIEDFL_ATTACHEDONLY = 0x1;
 constexpr int32_t DIENUM_STOP = 0;
 constexpr int32_t DIENUM_CONTINUE = 1;
 
-extern const GUID GUID_SysMouse;
-extern const GUID GUID_SysKeyboard;
-extern const GUID IID_IDirectInputDeviceA;
-extern const GUID IID_IDirectInputDevice2A;
+// The GUIDs and data formats are constants of each unit that uses them (compared by value),
+// not objects of the program: Windows' own libraries, which SDL links on Windows, define
+// objects of these names.
+constexpr GUID GUID_SysMouse = {0x4B563301, 0x6D6F, 0x7573, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 1}};
+constexpr GUID GUID_SysKeyboard = {0x4B563302, 0x6B65, 0x7962, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 2}};
+constexpr GUID IID_IDirectInputDeviceA = {
+    0x4B563310, 0x6964, 0x6576, {0x8E, 2, 'K', 'V', 'I', 'M', 0, 1}};
+constexpr GUID IID_IDirectInputDevice2A = {
+    0x4B563311, 0x6964, 0x6576, {0x8E, 2, 'K', 'V', 'I', 'M', 0, 2}};
 
 // Data formats: only the three predefined ones are accepted, each by its own device kind.
 struct DIDATAFORMAT {
@@ -45,9 +50,6 @@ struct DIDATAFORMAT {
 };
 constexpr DWORD DIDF_ABSAXIS = 0x1;
 constexpr DWORD DIDF_RELAXIS = 0x2;
-extern const DIDATAFORMAT c_dfDIMouse;
-extern const DIDATAFORMAT c_dfDIKeyboard;
-extern const DIDATAFORMAT c_dfDIJoystick;
 
 struct DIMOUSESTATE {
     LONG lX;
@@ -69,6 +71,10 @@ struct DIJOYSTATE {
     uint8_t rgbButtons[32];
 };
 static_assert(sizeof(DIJOYSTATE) == 80);
+
+constexpr DIDATAFORMAT c_dfDIMouse = {DIDF_RELAXIS, sizeof(DIMOUSESTATE)};
+constexpr DIDATAFORMAT c_dfDIKeyboard = {0, 256};
+constexpr DIDATAFORMAT c_dfDIJoystick = {DIDF_ABSAXIS, sizeof(DIJOYSTATE)};
 
 // Object offsets of the joystick axes inside DIJOYSTATE.
 constexpr DWORD DIJOFS_X = 0;

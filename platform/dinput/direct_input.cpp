@@ -8,17 +8,6 @@
 #include "platform/dinput/input_faults.h"
 #include "platform/dinput/joysticks.h"
 
-const GUID GUID_SysMouse = {0x4B563301, 0x6D6F, 0x7573, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 1}};
-const GUID GUID_SysKeyboard = {0x4B563302, 0x6B65, 0x7962, {0x8E, 1, 'K', 'V', 'I', 'M', 0, 2}};
-const GUID IID_IDirectInputDeviceA = {
-    0x4B563310, 0x6964, 0x6576, {0x8E, 2, 'K', 'V', 'I', 'M', 0, 1}};
-const GUID IID_IDirectInputDevice2A = {
-    0x4B563311, 0x6964, 0x6576, {0x8E, 2, 'K', 'V', 'I', 'M', 0, 2}};
-
-const DIDATAFORMAT c_dfDIMouse = {DIDF_RELAXIS, sizeof(DIMOUSESTATE)};
-const DIDATAFORMAT c_dfDIKeyboard = {0, 256};
-const DIDATAFORMAT c_dfDIJoystick = {DIDF_ABSAXIS, sizeof(DIJOYSTATE)};
-
 namespace {
 
 using platform::InputDevice;

@@ -6,6 +6,13 @@
 #include <array>
 #include <memory>
 
+#ifdef _WIN32
+#include "platform/windows/system.h"
+// Windows has no DejaVu: the font file travels inside the program (windows/font_data.cpp).
+extern "C" const unsigned char kvim_font_start[];
+extern "C" const unsigned char kvim_font_end[];
+#endif
+
 namespace platform {
 
 namespace {
@@ -33,7 +40,13 @@ TTF_Font* OpenFont(std::string& error) {
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             state.error = std::string("font engine: ") + TTF_GetError();
         } else {
+#ifdef _WIN32
+            state.font = TTF_OpenFontRW(
+                SDL_RWFromConstMem(kvim_font_start, int(kvim_font_end - kvim_font_start)), 1,
+                kFontPixels);
+#else
             state.font = TTF_OpenFont(KVIM_FONT_PATH, kFontPixels);
+#endif
             if (!state.font)
                 state.error = std::string(KVIM_FONT_PATH) + ": cannot open font: " + TTF_GetError();
         }
@@ -42,26 +55,34 @@ TTF_Font* OpenFont(std::string& error) {
     return state.font;
 }
 
+// The UTF-8 text of a Windows-1251 character; empty for a byte without one.
+std::string Utf8Of(uint8_t character) {
+#ifdef _WIN32
+    // SDL's own converter, which it uses on Windows, knows no Windows-1251; Windows does.
+    return windows::Utf8FromCodePage1251(char(character));
+#else
+    char source[2] = {char(character), 0};
+    char* converted = SDL_iconv_string("UTF-8", "WINDOWS-1251", source, 1);
+    std::string utf8 = converted ? converted : "";
+    SDL_free(converted);
+    return utf8;
+#endif
+}
+
 std::unique_ptr<GlyphMask> RenderGlyph(TTF_Font* font, uint8_t character) {
     auto glyph = std::make_unique<GlyphMask>();
     glyph->height = TTF_FontHeight(font);
     if (character < 0x20) return glyph;
-    char source[2] = {char(character), 0};
-    char* utf8 = SDL_iconv_string("UTF-8", "WINDOWS-1251", source, 1);
+    std::string utf8 = Utf8Of(character);
     // A byte without a character in the code page draws nothing.
-    if (!utf8 || !utf8[0]) {
-        SDL_free(utf8);
-        return glyph;
-    }
-    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, utf8, SDL_Color{255, 255, 255, 255});
+    if (utf8.empty()) return glyph;
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) {
         int width = 0, height = 0;
-        if (TTF_SizeUTF8(font, utf8, &width, &height) == 0) glyph->width = width;
+        if (TTF_SizeUTF8(font, utf8.c_str(), &width, &height) == 0) glyph->width = width;
         glyph->ink.assign(size_t(glyph->width) * glyph->height, 0);
-        SDL_free(utf8);
         return glyph;
     }
-    SDL_free(utf8);
     glyph->width = surface->w;
     glyph->ink.assign(size_t(glyph->width) * glyph->height, 0);
     // The solid renderer gives an 8-bit surface: index 0 is the background.

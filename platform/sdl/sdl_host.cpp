@@ -52,8 +52,8 @@ bool SdlHost::OpenWindow(const char* caption, int width, int height, uint32_t rg
         error = std::string("cannot create the game window: ") + SDL_GetError();
         return false;
     }
-#ifndef __EMSCRIPTEN__
-    SetWindowIcon(window_);  // a page shows its own icon
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+    SetWindowIcon(window_);  // a page shows its own icon, Windows the program's resource
 #endif
     if (path_ == PresentPath::WindowSurface) {
         presenter_ = MakeWindowSurfacePresenter(window_, error);

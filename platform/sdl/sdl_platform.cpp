@@ -4,14 +4,19 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_services.h"
-#include "platform/sdl/wayland_seat.h"
 #include "platform/win32/clock.h"
+#ifdef _WIN32
+#include "platform/windows/system.h"
+#else
+#include "platform/sdl/wayland_seat.h"
+#endif
 
 namespace platform {
 
 namespace {
 RealClock g_clock;
 
+#ifndef _WIN32
 // Whether a comma-separated list of SDL video drivers names Wayland's.
 bool NamesWayland(const std::string& drivers) {
     size_t start = 0;
@@ -23,9 +28,20 @@ bool NamesWayland(const std::string& drivers) {
     }
     return false;
 }
+#endif
 }  // namespace
 
 bool StartSdlPlatform(std::string& error) {
+#ifdef _WIN32
+    // Windows always has its desktop. The game finds its data and score file in its own
+    // folder, and a player who started it from Explorer finds its messages there too.
+    windows::SendErrorsToLogWithoutConsole("kvim3.log");
+    error = windows::EnterProgramFolder();
+    if (!error.empty()) {
+        windows::ShowErrorBox("Kvim3", error);
+        return false;
+    }
+#else
     // Only a real display will do: left to itself, SDL falls back to drivers that show
     // nothing, and a player would see a game running nowhere.
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
@@ -55,9 +71,13 @@ bool StartSdlPlatform(std::string& error) {
         drivers = "x11";
     }
     if (!chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display (") + SDL_GetError() +
                 "); start the game from a desktop session";
+#ifdef _WIN32
+        windows::ShowErrorBox("Kvim3", error);
+#endif
         return false;
     }
     InstallSdlServices({&g_clock, HostPlace::Desktop, ChoosePresentPath(), kDesktopAudioFrames});

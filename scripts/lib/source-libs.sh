@@ -87,6 +87,11 @@ build_lib() {  # NAME SOURCE_DIR CMAKE_OPTIONS...
 }
 start=$(date +%s)
 build_lib sdl2 "$(ls -d "$work"/libsdl2-2*/)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+if [ "$target" = windows ]; then
+  # The programs have their own main() and each picks its subsystem (a console for the tests
+  # and tools, a window for the game): no SDL_main in place of main, and no -mwindows.
+  sed -i -E 's/ -lmingw32 -lSDL2main| -mwindows| -Dmain=SDL_main//g' "$prefix/lib/pkgconfig/sdl2.pc"
+fi
 build_lib freetype "$(ls -d "$work"/freetype-2*/)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # A cross toolchain looks for packages in its own sysroot only; SDL2 and FreeType are here.

@@ -1,45 +1,58 @@
 #include "replay_run.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <fstream>
 #include <sstream>
 
-#include "game/data_files.h"
+#include "tests/support/data_folder.h"
 
 namespace fs = std::filesystem;
 
 void ReplayTest::SetUp() {
-    work_ = fs::temp_directory_path() / ("kvim-e2e-" + std::to_string(::getpid()));
+    work_ = fs::temp_directory_path() / ProcessUniqueName("kvim-e2e-");
     data_ = work_ / "data";
     fs::create_directories(data_);
-    for (const char* entry : DataFiles::Entries)
-        fs::create_symlink(fs::path(KVIM_DATA_DIR) / entry, data_ / entry);
+    LinkDataInto(data_);
 }
 
 void ReplayTest::TearDown() { fs::remove_all(work_); }
 
+namespace {
+// The harness run in the work folder with these arguments, its stderr kept in stderr.txt.
+std::string HarnessCommand(const fs::path& work, const std::string& args) {
+#ifdef _WIN32
+    // cmd.exe runs it, and takes off the outer quotes.
+    return "\"cd /d \"" + work.string() +
+           "\" && \"" KVIM_BINARY_DIR "/tools/replay/kvim3-replay.exe\" " + args +
+           " 2>stderr.txt\"";
+#else
+    return "cd '" + work.string() + "' && '" KVIM_BINARY_DIR "/tools/replay/kvim3-replay' " +
+           args + " 2>stderr.txt";
+#endif
+}
+}  // namespace
+
 int ReplayTest::Replay(const std::string& script, const std::string& extra_args) {
     std::ofstream(work_ / "script.txt") << script;
-    std::string command = "cd '" + work_.string() +
-                          "' && '" KVIM_BINARY_DIR
-                          "/tools/replay/kvim3-replay' --dir data --script script.txt " +
-                          extra_args + " 2>stderr.txt";
-    return Run(command);
+    return Run(HarnessCommand(work_, "--dir data --script script.txt " + extra_args));
 }
 
 int ReplayTest::PlayDemo(const std::string& demo, const std::string& extra_args) {
-    return Run("cd '" + work_.string() +
-               "' && '" KVIM_BINARY_DIR "/tools/replay/kvim3-replay' --dir data --demo '" + demo +
-               "' " + extra_args + " 2>stderr.txt");
+    return Run(HarnessCommand(work_, "--dir data --demo \"" + demo + "\" " + extra_args));
 }
 
 int ReplayTest::Run(const std::string& command) {
     int status = std::system(command.c_str());
     std::ifstream err(work_ / "stderr.txt");
     stderr_.assign(std::istreambuf_iterator<char>(err), {});
+#ifdef _WIN32
+    return status;  // the program's exit status
+#else
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 std::vector<std::map<std::string, int64_t>> ReplayTest::Trace(const std::string& name) const {

@@ -84,9 +84,10 @@ class BrokenPicture : public GameRun, public testing::WithParamInterface<Picture
 TEST_P(BrokenPicture, StopsStartUpWithTheDialogAndTheFileNamed) {
     const PictureCase& c = GetParam();
     fs::path file = dir_ / c.file.Path;
-    // Replace the linked folder (or file) by a copy that can be damaged.
+    // Replace the linked folder or file (on Windows a copy of hard links) by a copy that can be
+    // damaged.
     fs::path linked = *fs::path(c.file.Path).begin();
-    fs::remove(dir_ / linked);
+    fs::remove_all(dir_ / linked);
     fs::copy(fs::path(KVIM_DATA_DIR) / linked, dir_ / linked, fs::copy_options::recursive);
     std::vector<uint8_t> bytes = Bytes(file);
     ASSERT_GT(bytes.size(), 54u);

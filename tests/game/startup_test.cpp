@@ -7,10 +7,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Replaces the linked data folder that holds the file by a copy without it.
+// Replaces the linked data folder that holds the file (on Windows a copy of hard links) by a
+// copy without it.
 void DropFile(const fs::path& dir, const DataFile& file) {
     fs::path folder = *fs::path(file.Path).begin();
-    fs::remove(dir / folder);
+    fs::remove_all(dir / folder);
     fs::copy(fs::path(KVIM_DATA_DIR) / folder, dir / folder, fs::copy_options::recursive);
     fs::remove(dir / file.Path);
 }

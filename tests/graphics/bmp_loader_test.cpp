@@ -7,6 +7,7 @@
 
 #include "graphics_fixture.h"
 #include "guarded_buffer.h"
+#include "tests/support/data_folder.h"
 
 using namespace gfxtest;
 namespace dd = platform::ddraw;
@@ -226,10 +227,10 @@ TEST_F(BmpLoaderTest, RefusedPicturesChangeNothing) {
 
 TEST_F(BmpLoaderTest, FilesAreOpenedWithWindowsPathsAndAMissingOneIsNotOpened) {
     namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / ("kvim_bmp_" + std::to_string(getpid()));
+    fs::path folder = fs::temp_directory_path() / ProcessUniqueName("kvim_bmp_");
     fs::create_directories(folder / "gfx");
     std::vector<uint8_t> file = Uncompressed(6, 5).Build();
-    std::FILE* out = std::fopen((folder / "gfx" / "pic.bmp").c_str(), "wb");
+    std::FILE* out = std::fopen((folder / "gfx" / "pic.bmp").string().c_str(), "wb");
     std::fwrite(file.data(), 1, file.size(), out);
     std::fclose(out);
     fs::path previous = fs::current_path();

@@ -1,29 +1,25 @@
 #pragma once
 // A copy of some bytes that ends right at an inaccessible page, so a read past the end of the
 // data crashes the test instead of passing unnoticed.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "tests/support/guard_pages.h"
 
 namespace gfxtest {
 
 class GuardedBuffer {
 public:
     explicit GuardedBuffer(const std::vector<uint8_t>& bytes) {
-        size_t page = size_t(sysconf(_SC_PAGESIZE));
-        size_t data_pages = (bytes.size() + page - 1) / page;
-        length_ = (data_pages + 1) * page;
-        base_ = static_cast<uint8_t*>(
-            mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        mprotect(base_ + data_pages * page, page, PROT_NONE);
-        data_ = base_ + data_pages * page - bytes.size();
+        size_t page = GuardPageSize();
+        data_pages_ = (bytes.size() + page - 1) / page;
+        base_ = static_cast<uint8_t*>(MapGuardedPages(data_pages_));
+        data_ = base_ + data_pages_ * page - bytes.size();
         if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
         size_ = uint32_t(bytes.size());
     }
-    ~GuardedBuffer() { munmap(base_, length_); }
+    ~GuardedBuffer() { UnmapGuardedPages(base_, data_pages_); }
     GuardedBuffer(const GuardedBuffer&) = delete;
     GuardedBuffer& operator=(const GuardedBuffer&) = delete;
 
@@ -32,7 +28,7 @@ public:
 
 private:
     uint8_t* base_ = nullptr;
-    size_t length_ = 0;
+    size_t data_pages_ = 0;
     uint8_t* data_ = nullptr;
     uint32_t size_ = 0;
 };

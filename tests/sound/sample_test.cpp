@@ -1,6 +1,10 @@
 // NDX_Sample over the capture device, whose buffers play in the virtual clock's time.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -262,10 +266,15 @@ TEST_F(SampleTest, MissingFileIsNotOpenedAndLaterPlaysFindNoIdleBuffer) {
 
 int OpenDescriptors() {
     int n = 0;
+#ifdef _WIN32
+    // The C runtime's descriptors, which the file calls use on Windows.
+    for (int fd = 0; fd < 2048; ++fd) n += _get_osfhandle(fd) != -1;
+#else
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         (void)entry;
         ++n;
     }
+#endif
     return n;
 }
 

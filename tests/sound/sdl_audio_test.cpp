@@ -16,6 +16,12 @@
 
 namespace {
 
+#ifdef _WIN32
+// The C runtime's name for them; SDL reads the runtime's environment.
+int setenv(const char* name, const char* value, int) { return _putenv_s(name, value); }
+int unsetenv(const char* name) { return _putenv_s(name, ""); }
+#endif
+
 HWND Window() { return reinterpret_cast<HWND>(uintptr_t(0x1000)); }
 
 class SdlAudioTest : public ::testing::Test {

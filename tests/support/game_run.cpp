@@ -1,11 +1,13 @@
 #include "tests/support/game_run.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 
-#include "game/data_files.h"
+#include "tests/support/data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +23,7 @@ uint64_t Digest(const PresentedFrame& f) {
     return h;
 }
 
+#ifndef _WIN32
 bool WriteAll(int fd, const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
     while (size > 0) {
@@ -31,6 +34,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
     }
     return true;
 }
+#endif
 
 }  // namespace
 
@@ -46,11 +50,10 @@ bool SameState(const GameStateRecord& a, const GameStateRecord& b) {
 }
 
 void GameRun::SetUp() {
-    dir_ = fs::temp_directory_path() / ("kvim-run-" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() / ProcessUniqueName("kvim-run-");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const char* entry : DataFiles::Entries)
-        fs::create_symlink(fs::path(KVIM_DATA_DIR) / entry, dir_ / entry);
+    LinkDataInto(dir_);
     old_ = fs::current_path();
     fs::current_path(dir_);
 }
@@ -74,6 +77,7 @@ int GameRun::Run(const std::string& script_text) {
     });
 }
 
+#ifndef _WIN32
 std::vector<FrameRecord> GameRun::RunInChild(const std::string& script_text, int& status) {
     status = -1;
     int pipe_fds[2];
@@ -111,6 +115,7 @@ std::vector<FrameRecord> GameRun::RunInChild(const std::string& script_text, int
     std::memcpy(frames.data(), bytes.data() + 4, frames.size() * sizeof(FrameRecord));
     return frames;
 }
+#endif
 
 uint32_t GameRun::Pixel(const PresentedFrame& f, int x, int y) {
     const auto* row = static_cast<const uint8_t*>(f.pixels) + size_t(y) * f.pitch_bytes;

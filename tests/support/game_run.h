@@ -35,8 +35,10 @@ protected:
 
     // Runs a whole game in this process; returns its exit status.
     int Run(const std::string& script_text);
+#ifndef _WIN32
     // Runs the script in a child process (without this test's hooks) and returns its frames.
     std::vector<FrameRecord> RunInChild(const std::string& script_text, int& status);
+#endif
     // Runs `fn` right after frame `index` was presented.
     void AfterFrame(int64_t index, std::function<void(const PresentedFrame&)> fn) {
         hooks_[index].push_back(std::move(fn));

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the Windows edition (scripts/windows-build.sh) and runs its tests as Windows programs
+# under Wine. They compare the Windows harness and data with the plain build's (./test.sh
+# builds it first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/windows-build.sh
+# One Wine prefix for the run, made before the tests start side by side, and its server and
+# services kept up meanwhile: each test program then starts in well under a second instead
+# of bringing Wine up and down again. The prefix is this build's own: a server an earlier run
+# left on it is ended first.
+export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all
+wineserver -k 2>/dev/null || true
+wineserver -w
+wineserver -p
+trap 'wineserver -k || true' EXIT
+scripts/lib/wine-run.sh wineboot --init
+ctest --preset windows -j"$(nproc)"
