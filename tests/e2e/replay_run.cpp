@@ -29,8 +29,8 @@ std::string HarnessCommand(const fs::path& work, const std::string& args) {
            "\" && \"" KVIM_BINARY_DIR "/tools/replay/kvim3-replay.exe\" " + args +
            " 2>stderr.txt\"";
 #else
-    return "cd '" + work.string() + "' && '" KVIM_BINARY_DIR "/tools/replay/kvim3-replay' " +
-           args + " 2>stderr.txt";
+    return "cd '" + work.string() + "' && '" KVIM_BINARY_DIR "/tools/replay/kvim3-replay' " + args +
+           " 2>stderr.txt";
 #endif
 }
 }  // namespace
