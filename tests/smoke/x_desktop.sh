@@ -29,7 +29,8 @@ start_desktop() {
   export DISPLAY=":$(head -n1 "$work/display")"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do xdotool get_desktop >/dev/null 2>&1 && return; sleep 0.1; done
+  # A hang guard: a machine busy with builds has taken over 10 s to bring openbox up.
+  for _ in $(seq 300); do xdotool get_desktop >/dev/null 2>&1 && return; sleep 0.1; done
   fail "openbox did not start"
 }
 
