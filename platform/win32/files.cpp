@@ -1,35 +1,23 @@
 #include "platform/win32/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "platform/win32/file_system.h"
 
-// open(2) that never waits (a FIFO without a writer, a device) and keeps only regular files;
-// anything else fails with ENXIO. The descriptor is left blocking.
-int OpenRegular(const std::string& path, int flags, mode_t mode) {
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-    if (fd < 0 && errno == EISDIR) errno = ENXIO;
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = ENXIO;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
+namespace fsys = platform::file_system;
+
+namespace {
 
 // What the handle calls leave for GetLastError and LastFileFault.
 thread_local DWORD last_error = 0;
 thread_local int last_errno = 0;
 
 void Fail() { last_errno = errno; }
+
+// Handles carry the descriptor + 1, so that descriptor 0 is not the null handle.
+int Descriptor(HANDLE h) { return int(reinterpret_cast<intptr_t>(h)) - 1; }
+HANDLE FromDescriptor(int fd) { return reinterpret_cast<HANDLE>(intptr_t(fd) + 1); }
 
 }  // namespace
 
@@ -43,11 +31,8 @@ std::string MapPath(const char* windows_path) {
 }
 
 std::FILE* OpenStream(const char* windows_path) {
-    int fd = OpenRegular(MapPath(windows_path), O_RDONLY, 0);
-    if (fd < 0) return nullptr;
-    std::FILE* stream = ::fdopen(fd, "rb");
-    if (!stream) ::close(fd);
-    return stream;
+    int fd = fsys::OpenRegular(MapPath(windows_path), fsys::Open::Read);
+    return fd < 0 ? nullptr : fsys::Stream(fd);
 }
 
 std::string LastFileFault() {
@@ -55,12 +40,6 @@ std::string LastFileFault() {
 }
 
 }  // namespace platform
-
-namespace {
-// Handles carry the descriptor + 1, so that descriptor 0 is not the null handle.
-int Descriptor(HANDLE h) { return int(reinterpret_cast<intptr_t>(h)) - 1; }
-HANDLE FromDescriptor(int fd) { return reinterpret_cast<HANDLE>(intptr_t(fd) + 1); }
-}  // namespace
 
 HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
     if (access != GENERIC_WRITE || disposition != OPEN_ALWAYS) {
@@ -70,14 +49,14 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD dispositi
     }
     std::string path = platform::MapPath(name);
     last_error = ERROR_ALREADY_EXISTS;
-    int fd = OpenRegular(path, O_WRONLY, 0);
+    int fd = fsys::OpenRegular(path, fsys::Open::Write);
     if (fd < 0 && errno == ENOENT) {
         last_error = 0;
-        fd = OpenRegular(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        // A link to a file not made yet (O_EXCL does not follow it): its target is made.
+        fd = fsys::OpenRegular(path, fsys::Open::CreateNew);
+        // A link to a file not made yet: its target is made.
         if (fd < 0 && errno == EEXIST) {
             last_error = ERROR_ALREADY_EXISTS;
-            fd = OpenRegular(path, O_WRONLY | O_CREAT, 0666);
+            fd = fsys::OpenRegular(path, fsys::Open::CreateThroughLink);
         }
     }
     if (fd < 0) {
@@ -97,8 +76,7 @@ int32_t WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, voi
     const char* bytes = static_cast<const char*>(data);
     DWORD done = 0;
     while (done < size) {
-        ssize_t n = ::write(Descriptor(file), bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
+        long n = fsys::Write(Descriptor(file), bytes + done, size - done);
         if (n <= 0) {
             if (n == 0) errno = EIO;
             Fail();
@@ -116,13 +94,13 @@ int32_t CloseHandle(HANDLE handle) {
         Fail();
         return 0;
     }
-    if (::close(Descriptor(handle)) == 0) return 1;
+    if (fsys::Close(Descriptor(handle)) == 0) return 1;
     Fail();
     return 0;
 }
 
 int32_t DeleteFileA(const char* name) {
-    if (::unlink(platform::MapPath(name).c_str()) == 0) return 1;
+    if (fsys::Remove(platform::MapPath(name)) == 0) return 1;
     Fail();
     return 0;
 }
