@@ -3,40 +3,22 @@
 // demo marks and checks its frames there, whichever host the program shows them on.
 #include <functional>
 
-#include "platform/host/host.h"
+#include "platform/host/host_relay.h"
 
 namespace platform::demo {
 
-class HostTap final : public Host {
+class HostTap final : public HostRelay {
 public:
     HostTap(Host& inner, std::function<void()> before_present)
-        : inner_(inner), before_present_(std::move(before_present)) {}
+        : HostRelay(inner), before_present_(std::move(before_present)) {}
 
-    bool OpenWindow(const char* caption, int width, int height, uint32_t rgb,
-                    std::string& error) override {
-        return inner_.OpenWindow(caption, width, height, rgb, error);
-    }
-    void CloseWindow() override { inner_.CloseWindow(); }
-    bool SetMode(int width, int height, std::string& error) override {
-        return inner_.SetMode(width, height, error);
-    }
     void Present(const void* pixels, int pitch_bytes, int width, int height,
                  PixelLayout layout) override {
         before_present_();
-        inner_.Present(pixels, pitch_bytes, width, height, layout);
+        HostRelay::Present(pixels, pitch_bytes, width, height, layout);
     }
-    void ShowFrame() override { inner_.ShowFrame(); }
-    void ShowPointer(bool visible) override { inner_.ShowPointer(visible); }
-    void WarpPointer(int x, int y) override { inner_.WarpPointer(x, y); }
-    void ReleasePointer() override { inner_.ReleasePointer(); }
-    void ShowMessage(const char* text, const char* caption) override {
-        inner_.ShowMessage(text, caption);
-    }
-    void ScreenSize(int& width, int& height) override { inner_.ScreenSize(width, height); }
-    bool FullScreen() const override { return inner_.FullScreen(); }
 
 private:
-    Host& inner_;
     std::function<void()> before_present_;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/data_files.h"
-#include "platform/host/host.h"
+#include "platform/host/host_relay.h"
 #include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
@@ -15,34 +15,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The null host, with the dialogs it was asked to show kept.
-class DialogHost final : public platform::Host {
+class DialogHost final : public platform::HostRelay {
 public:
-    bool OpenWindow(const char* caption, int width, int height, uint32_t rgb,
-                    std::string& error) override {
-        return null().OpenWindow(caption, width, height, rgb, error);
-    }
-    void CloseWindow() override { null().CloseWindow(); }
-    bool SetMode(int width, int height, std::string& error) override {
-        return null().SetMode(width, height, error);
-    }
-    void Present(const void* pixels, int pitch, int width, int height,
-                 platform::PixelLayout layout) override {
-        null().Present(pixels, pitch, width, height, layout);
-    }
-    void ShowFrame() override { null().ShowFrame(); }
-    void ShowPointer(bool visible) override { null().ShowPointer(visible); }
-    void WarpPointer(int x, int y) override { null().WarpPointer(x, y); }
-    void ReleasePointer() override { null().ReleasePointer(); }
+    DialogHost() : HostRelay(platform::DefaultNullHost()) {}
     void ShowMessage(const char* text, const char* caption) override {
         dialogs.push_back(std::string(caption) + "|" + text);
     }
-    void ScreenSize(int& width, int& height) override { null().ScreenSize(width, height); }
-    bool FullScreen() const override { return null().FullScreen(); }
 
     std::vector<std::string> dialogs;
-
-private:
-    static platform::NullHost& null() { return platform::DefaultNullHost(); }
 };
 
 enum class Damage {
