@@ -24,6 +24,9 @@ public:
     virtual void Draw(const Frame& frame, PictureRect where) = 0;
     // One colour (0xRRGGBB) all over.
     virtual void Fill(uint32_t rgb) = 0;
+    // The display server paints the window black wherever no picture is: from now on Draw
+    // leaves the bars around the picture to it, neither filling nor sending them.
+    virtual void LeaveBarsToServer() = 0;
     virtual void Show() = 0;
 };
 

@@ -26,6 +26,7 @@ public:
     void OutputSize(int& w, int& h) override { SDL_GetRendererOutputSize(renderer_, &w, &h); }
 
     void Invalidate() override {}
+    void LeaveBarsToServer() override {}  // the renderer clears its whole target each frame
 
     void Draw(const Frame& frame, PictureRect where) override {
         Uint32 format = TextureFormat(frame.layout);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/window_background.h"
 #include "platform/sdl/window_icon.h"
 
 namespace platform {
@@ -90,12 +91,16 @@ bool SdlHost::SetMode(int width, int height, std::string& error) {
         return true;
     }
     fullscreen_ = true;
+    // The screen goes black at once, as at a change of display mode; the form's colour must
+    // not show at the new size. Where the display server paints the black itself, no
+    // desktop-sized black picture is made and sent, then or with the first frame.
+    bool server_black = LetServerPaintBlack(window_);
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         error = std::string("cannot switch the window to full screen: ") + SDL_GetError();
         return false;
     }
     // The window manager resizes the window a moment later; until the window has its new
-    // size a black picture would not cover it, and the form's colour would show.
+    // size a black picture would not cover it.
     SDL_Rect desktop{};
     SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop);
     AwaitWindowManager([&] {
@@ -104,8 +109,12 @@ bool SdlHost::SetMode(int width, int height, std::string& error) {
         return w == desktop.w && h == desktop.h;
     });
     FitToWindow();
-    presenter_->Fill(kBlack);
-    presenter_->Show();
+    if (server_black) {
+        presenter_->LeaveBarsToServer();
+    } else {
+        presenter_->Fill(kBlack);
+        presenter_->Show();
+    }
     return true;
 }
 

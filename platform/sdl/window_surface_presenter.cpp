@@ -33,7 +33,7 @@ public:
         if (!s) return;
         if (whole_ || where.x != shown_.x || where.y != shown_.y || where.w != shown_.w ||
             where.h != shown_.h) {
-            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+            if (!server_bars_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
             whole_ = true;
         }
         FindChangedRows(frame, whole_);
@@ -56,9 +56,14 @@ public:
         whole_ = pending_ = true;
     }
 
+    void LeaveBarsToServer() override { server_bars_ = true; }
+
     void Show() override {
         if (!pending_) return;
-        if (whole_) {
+        if (whole_ && server_bars_ && shown_.w > 0) {
+            SDL_Rect picture{shown_.x, shown_.y, shown_.w, shown_.h};
+            SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+        } else if (whole_) {
             SDL_UpdateWindowSurface(window_);
         } else if (!update_.empty()) {
             SDL_UpdateWindowSurfaceRects(window_, update_.data(), int(update_.size()));
@@ -113,6 +118,7 @@ private:
     std::vector<SDL_Rect> update_;
     bool whole_ = true;
     bool pending_ = false;
+    bool server_bars_ = false;
 };
 
 // Our scaler writes 32-bit pixels of 8-bit channels; other surfaces go through the renderer.
