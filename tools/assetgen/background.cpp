@@ -258,8 +258,11 @@ IndexedImage MakeBackground() {
     c.Fill(Between(far_a, far_b), Ground(Hex(0xB3D3A8), Hex(0x9CC78A), 50, 150, 3.0f, 13));
     for (int i = 0; i < 26; ++i) {
         const float x = static_cast<float>(rng.Range(0, kWidth));
-        Tree(c, x, far_a(x) + static_cast<float>(rng.Range(4, 24)),
-             static_cast<float>(rng.Range(4, 6)), Hex(0x6E9E6A));
+        // One draw a statement: compilers order a call's arguments as they like, and the
+        // page's picture came out otherwise than the desktop's (whose order this is).
+        const float h = static_cast<float>(rng.Range(4, 6));
+        const float foot = far_a(x) + static_cast<float>(rng.Range(4, 24));
+        Tree(c, x, foot, h, Hex(0x6E9E6A));
     }
     House(c, 452, 82, 7, Hex(0xC2604A));
     House(c, 464, 84, 6, Hex(0xB8704F));
