@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "game/demo_game.h"
 #include "game/game_state.h"
 #include "game/main_form.h"
 #include "game/play_field.h"
 #include "page_data.h"
+#include "platform/demo/demo_recorder.h"
 #include "platform/host/host.h"
 #include "platform/host/picture_rect.h"
 #include "platform/web/stored_folder.h"
@@ -18,6 +20,12 @@
 
 namespace {
 constexpr const char* kStoredFolder = "/kvim3";
+// The session's demo, in the page's memory rather than its stored folder: the page offers it
+// for download ("Save replay") and keeps nothing of it.
+constexpr const char* kDemoFile = "/session.k3d";
+
+platform::demo::Recorder g_recorder;
+bool g_recording = false;
 
 void Status(const std::string& text) {
     // clang-format off
@@ -57,6 +65,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kvim_tap_key(int x, int y) {
     return band >= 0 ? kBandKeys[band] : nullptr;
 }
 
+// The page's "Save replay": the session's demo written up to the last frame; its path, or null
+// where nothing is recorded.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kvim_save_replay() {
+    if (!g_recording) return nullptr;
+    g_recorder.Flush();
+    return kDemoFile;
+}
+
+// Whether the game shows a game's result: the page offers the replay from the first on.
+extern "C" EMSCRIPTEN_KEEPALIVE int kvim_game_over() { return GameState.GameOver ? 1 : 0; }
+
 int main() {
     std::string error;
     Status("Opening the stored folder");
@@ -69,7 +88,11 @@ int main() {
     std::printf("kvim3: data ready in %.0f ms\n", emscripten_get_now() - started);
     Status("Starting");
     if (!platform::StartWebPlatform(error)) return Fail(error);
+    // Every session is recorded, as the page has no command line to ask for it.
+    g_recording = g_recorder.Start(kDemoFile, GameDemoHeader(), ReadGameState, error);
+    if (!g_recording) std::fprintf(stderr, "kvim3: %s; no replay can be saved\n", error.c_str());
     int status = RunProgram();
+    g_recorder.Finish();
     platform::StopWebPlatform();
     // clang-format off
     EM_ASM({ if (Module.onEnded) Module.onEnded($0); }, status);

@@ -55,6 +55,44 @@ document.getElementById('again').addEventListener('click', function () {
   location.reload();
 });
 
+// "Save replay": the session is recorded as it is played (a demo, as `kvim3 --record` writes
+// it), and from the first game's result on the page offers it as a file, to watch again in
+// replay.html or with the desktop's kvim3-replay. At each result the page lets the pointer go,
+// so that the offer can be taken (the result screen itself wants only keys).
+var saveReplay = document.getElementById('save-replay');
+var showingResult = false;
+function offerReplay() {
+  if (saveReplay.hidden && Module._kvim_save_replay) saveReplay.hidden = false;
+}
+function watchForResult() {
+  var result = Module._kvim_game_over() !== 0;
+  if (result && !showingResult) {
+    offerReplay();
+    if (document.pointerLockElement) document.exitPointerLock();
+  }
+  showingResult = result;
+}
+function twoDigits(n) { return (n < 10 ? '0' : '') + n; }
+saveReplay.addEventListener('click', function (e) {
+  e.currentTarget.blur();
+  var path = Module._kvim_save_replay();
+  if (!path) {
+    showNotice('No replay was recorded in this session.', true);
+    return;
+  }
+  var bytes = Module.FS.readFile(Module.UTF8ToString(path));
+  var now = new Date();
+  var link = document.createElement('a');
+  link.download = 'kvim3-' + now.getFullYear() + '-' + twoDigits(now.getMonth() + 1) + '-' +
+                  twoDigits(now.getDate()) + '-' + twoDigits(now.getHours()) +
+                  twoDigits(now.getMinutes()) + '.k3d';
+  link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+});
+
 // What the page says of the score file kept in the browser: that it is stored, or why it is
 // not yet (the page tries again until it is).
 var SCORE_FILE = 'Frags.frg';
@@ -128,6 +166,7 @@ var Module = {
       fitPicture();
       loading.hidden = true;
     }
+    watchForResult();
     frameTimes.push(ms);
     while (frameTimes[0] <= ms - 1000) frameTimes.shift();
     Module.framesPerSecond = frameTimes.length;
@@ -144,6 +183,7 @@ var Module = {
   },
   onEnded: function (status) {
     Module.gameRunning = false;
+    offerReplay();
     if (document.pointerLockElement) document.exitPointerLock();
     if (document.fullscreenElement) document.exitFullscreen();
     endedText.textContent = status === 0 ? 'The game has ended.'

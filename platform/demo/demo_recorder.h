@@ -24,6 +24,9 @@ public:
                std::string& error);
     // Writes the end mark and puts the clock, event source and host back.
     void Finish();
+    // Writes what is recorded so far: the file then holds the session up to the last frame
+    // (a demo cut short there, until the session ends).
+    void Flush();
 
 private:
     class RecordingClock;
@@ -31,7 +34,6 @@ private:
 
     void Put(Kind kind, uint64_t value);
     void EndFrame();
-    void Flush();
 
     std::string path_;
     std::FILE* file_ = nullptr;

@@ -198,6 +198,63 @@ class PageTest(unittest.TestCase):
                 keys.onerror = function () { db.close(); done(null); };
             };""", STORED_FOLDER)
 
+    def save_replay(self):
+        """Presses "Save replay" and returns the file the page hands the browser: its name and
+        bytes, taken from the link the page clicks."""
+        self.js("""
+            window.savedReplay = null;
+            document.addEventListener('click', function take(e) {
+                var link = e.target;
+                if (link.tagName !== 'A' || !link.download) return;
+                e.preventDefault();
+                document.removeEventListener('click', take, true);
+                fetch(link.href).then(function (r) { return r.arrayBuffer(); }).then(function (b) {
+                    window.savedReplay = {name: link.download,
+                                          bytes: Array.from(new Uint8Array(b))};
+                });
+            }, true);""")
+        self.browser.find_element(By.ID, 'save-replay').click()
+        saved = wait_for('the replay file', lambda: self.js('return window.savedReplay'), 10)
+        return saved['name'], bytes(saved['bytes'])
+
+    def desktop_replay(self, *args):
+        """Runs the desktop's harness on a copy of the desktop's data; returns the completed
+        process and the trace's rows."""
+        replay = os.path.join(NATIVE_BUILD, 'tools', 'replay', 'kvim3-replay')
+        self.assertTrue(os.access(replay, os.X_OK),
+                        replay + ' is missing: build the plain preset first (./test.sh does)')
+        work = tempfile.mkdtemp(prefix='kvim3-replay-')
+        try:
+            shutil.copytree(os.path.join(NATIVE_BUILD, 'data'), os.path.join(work, 'data'))
+            trace = os.path.join(work, 'trace.csv')
+            run = subprocess.run([replay, '--dir', os.path.join(work, 'data'), '--trace', trace]
+                                 + list(args), capture_output=True, text=True, timeout=300)
+            rows = []
+            if os.path.exists(trace):
+                with open(trace) as f:
+                    rows = f.read().splitlines()
+            return run, rows
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def run_replay_page(self, script=None, demo=None):
+        """Runs a script, or a demo file, in replay.html; returns the status, the trace's rows
+        and the status line."""
+        self.browser.get(self.url + 'replay.html')
+        wait_for('the replay page', lambda: self.js(
+            'return !document.getElementById("run").disabled'), 120)
+        if demo:
+            self.browser.find_element(By.ID, 'demo').send_keys(demo)
+        else:
+            self.js('document.getElementById("script").value = arguments[0]', script)
+        self.browser.find_element(By.ID, 'run').click()
+        status = wait_for('the replay to end', lambda: self.js(
+            'return Module.replayStatus === null ? null : [Module.replayStatus]'), 300)[0]
+        page = self.js("""try { return Module.FS.readFile('/replay/trace.csv', {encoding: 'utf8'}); }
+                          catch (e) { return ''; }""")
+        return status, page.splitlines(), self.js(
+            'return document.getElementById("status").textContent')
+
     def ended_text(self):
         return self.js("""
             var ended = document.getElementById('ended');
@@ -281,6 +338,22 @@ class PageTest(unittest.TestCase):
         self.assertIsNotNone(score, 'a one-frame Enter wrote Frags.frg')
         self.assertEqual(len(score), 4)
         self.collect_console()
+
+        # The game just played, saved as a demo, plays again on the desktop to the score kept:
+        # the session goes on, so the demo ends without its end mark, which the harness says.
+        name, demo = self.save_replay()
+        self.assertRegex(name, r'^kvim3-\d{4}-\d\d-\d\d-\d{4}\.k3d$')
+        self.assertTrue(demo.startswith(b'kvim3 demo 1\n'), demo[:40])
+        print('FIGURE web_demo_bytes %d' % len(demo))
+        demo_file = os.path.join(self.profile, name)
+        with open(demo_file, 'wb') as f:
+            f.write(demo)
+        run, rows = self.desktop_replay('--demo', demo_file)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn('without its end', run.stderr)
+        last = dict(zip(rows[0].split(','), rows[-1].split(',')))
+        self.assertEqual(last['gameover'], '1')
+        self.assertEqual(int(last['score']), int.from_bytes(bytes(score), 'little', signed=True))
 
         opened = time.monotonic()
         self.open_page()
@@ -521,46 +594,51 @@ class PageTest(unittest.TestCase):
                          'no error in the console')
 
     def test_replay_in_the_page_gives_the_desktop_trace(self):
-        replay = os.path.join(NATIVE_BUILD, 'tools', 'replay', 'kvim3-replay')
-        self.assertTrue(os.access(replay, os.X_OK),
-                        replay + ' is missing: build the plain preset first (./test.sh does)')
-        work = tempfile.mkdtemp(prefix='kvim3-replay-')
-        try:
-            shutil.copytree(os.path.join(NATIVE_BUILD, 'data'), os.path.join(work, 'data'))
-            trace = os.path.join(work, 'trace.csv')
-            run = subprocess.run([replay, '--dir', os.path.join(work, 'data'), '--script',
-                                  REPLAY_SCRIPT, '--trace', trace],
-                                 capture_output=True, text=True, timeout=300)
-            self.assertEqual(run.returncode, 0, run.stderr)
-            with open(trace) as f:
-                desktop = f.read().splitlines()
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
-
-        self.browser.get(self.url + 'replay.html')
-        wait_for('the replay page', lambda: self.js(
-            'return !document.getElementById("run").disabled'), 120)
+        run, desktop = self.desktop_replay('--script', REPLAY_SCRIPT)
+        self.assertEqual(run.returncode, 0, run.stderr)
         with open(REPLAY_SCRIPT) as f:
-            self.js('document.getElementById("script").value = arguments[0]', f.read())
-        self.browser.find_element(By.ID, 'run').click()
-        status = wait_for('the replay to end', lambda: self.js(
-            'return Module.replayStatus === null ? null : [Module.replayStatus]'), 300)[0]
+            status, page, _ = self.run_replay_page(script=f.read())
         self.assertEqual(status, 0)
-        page = self.js("return Module.FS.readFile('/replay/trace.csv', {encoding: 'utf8'})")
-        page = page.splitlines()
 
         # The game reached its result with a score, so the rows cover a whole game.
         header = desktop[0].split(',')
         last = dict(zip(header, desktop[-1].split(',')))
         self.assertEqual(last['gameover'], '1')
         self.assertGreater(int(last['score']), 0)
-        for row, (mine, theirs) in enumerate(zip(page, desktop)):
-            self.assertEqual(mine, theirs, 'trace row %d: page, desktop' % row)
-        self.assertEqual(len(page), len(desktop), 'rows in the page\'s and the desktop\'s trace')
+        self.assert_same_rows(page, desktop)
         self.collect_console()
         self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
                          'no error in the console')
 
+    def test_a_demo_replayed_in_the_page_gives_the_desktop_trace(self):
+        # A demo of the scripted game, kept by the desktop's harness, then played by both.
+        demo = os.path.join(self.profile, 'game.k3d')
+        run, _ = self.desktop_replay('--script', REPLAY_SCRIPT, '--record', demo)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        run, desktop = self.desktop_replay('--demo', demo)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        status, page, said = self.run_replay_page(demo=demo)
+        self.assertEqual(status, 0, said)
+        self.assertGreater(int(dict(zip(desktop[0].split(','), desktop[-1].split(',')))['score']),
+                           0)
+        self.assert_same_rows(page, desktop)
+
+        # The same demo with bytes changed in its middle: refused, naming the file.
+        with open(demo, 'rb') as f:
+            damaged = bytearray(f.read())
+        middle = len(damaged) // 2
+        damaged[middle:middle + 4] = bytes(b ^ 0x5A for b in damaged[middle:middle + 4])
+        damaged_file = os.path.join(self.profile, 'damaged.k3d')
+        with open(damaged_file, 'wb') as f:
+            f.write(damaged)
+        status, _, said = self.run_replay_page(demo=damaged_file)
+        self.assertEqual(status, 2)
+        self.assertIn('damaged.k3d is damaged at byte', said)
+
+    def assert_same_rows(self, page, desktop):
+        for row, (mine, theirs) in enumerate(zip(page, desktop)):
+            self.assertEqual(mine, theirs, 'trace row %d: page, desktop' % row)
+        self.assertEqual(len(page), len(desktop), 'rows in the page\'s and the desktop\'s trace')
 
 if __name__ == '__main__':
     if len(sys.argv) < 3:
