@@ -39,6 +39,18 @@ window.addEventListener('keydown', function (e) {
     if (!e.repeat) toggleFullScreen();
   }
 }, true);
+// The program resumes the sound at every key and click (browsers start it only then), and may
+// close it in the same moment (F10 ends the game at once): a resume the close overtook is no
+// failure, and is not reported as one.
+if (window.AudioContext) {
+  var resumeSound = AudioContext.prototype.resume;
+  AudioContext.prototype.resume = function () {
+    var context = this;
+    return resumeSound.call(context).catch(function (failure) {
+      if (context.state !== 'closed') throw failure;
+    });
+  };
+}
 // The right button belongs to the game.
 canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
