@@ -8,8 +8,9 @@ scripts/windows-build.sh
 # One Wine prefix for the run, made before the tests start side by side, and its server and
 # services kept up meanwhile: each test program then starts in well under a second instead
 # of bringing Wine up and down again. The prefix is this build's own: a server an earlier run
-# left on it is ended first.
+# left on it is ended first. (The server needs the prefix's folder, which a fresh build lacks.)
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -w
 wineserver -p
