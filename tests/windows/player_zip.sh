@@ -35,7 +35,8 @@ done
 # Its resources: an icon (its group, 14, and images, 3) and the version information (16),
 # whose numbers are the project's.
 types=$(x86_64-w64-mingw32-objdump -p "$game/kvim3.exe" |
-  awk '/Type Table/ { t = 1 } t && /^[0-9a-f]+   Entry: ID:/ { print $4 }' | sort -u | tr '\n' ' ')
+  awk '/Type Table/ { t = 1 } t && /^[0-9a-f]+   Entry: ID:/ { sub(/,$/, "", $4); print $4 }' |
+  sort -u | tr '\n' ' ')
 for type in 0x000003 0x00000e 0x000010; do
   [[ " $types" == *" $type "* ]] || fail "kvim3.exe has no resource of type $type (it has: $types)"
 done
