@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all the tests, in a plain build,
-# in a sanitizer build and in the web edition. (The Windows edition's tests under Wine:
-# scripts/windows-test.sh.)
+# in a sanitizer build, in the web edition and in the Windows edition (under Wine).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
@@ -15,3 +14,6 @@ scripts/sanitize.sh
 # The web edition, built with Emscripten and played in a headless Chromium.
 scripts/web-build.sh
 (cd build-web/game && ctest --output-on-failure)
+# The Windows edition, built with MinGW-w64 and run under Wine; its harness and data are
+# compared with the plain build's.
+scripts/windows-test.sh

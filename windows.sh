@@ -5,5 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/windows-build.sh
+(cd build-windows && cpack -G ZIP >/dev/null)
 zip=$(ls -t "$PWD"/build-windows/kvim3-*-win64.zip | head -1)
 echo "Kvim3 for Windows: $zip"

@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh play
-scripts/lib/install-packages.sh g++-mingw-w64-x86-64-posix mingw-w64 wine wine64 dpkg-dev \
+scripts/lib/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev \
   googletest librsvg2-bin imagemagick
 scripts/lib/source-libs.sh windows build-windows/prefix

@@ -5,11 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/windows-build.sh
+# What the tests use beside the build: a private X desktop for the real window, unzip for the
+# player's zip, Python for the random games.
+scripts/lib/install-packages.sh xvfb xauth openbox xdotool x11-utils imagemagick unzip python3
 # One Wine prefix for the run, made before the tests start side by side, and its server and
 # services kept up meanwhile: each test program then starts in well under a second instead
 # of bringing Wine up and down again. The prefix is this build's own: a server an earlier run
-# left on it is ended first.
+# left on it is ended first. (The server needs the prefix's folder, which a fresh build lacks.)
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -w
 wineserver -p

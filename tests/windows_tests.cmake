@@ -10,7 +10,6 @@ set(KVIM_LINUX_ONLY_AREAS
 set(linux_only_files
   e2e/hostile_data_test.cpp          # fork() and POSIX rlimits
   e2e/demo_test.cpp                  # truncate and POSIX quoting of its files
-  platform/files_test.cpp            # POSIX modes, FIFOs, links and umask
   faults/no_display_test.cpp         # DISPLAY and WAYLAND_DISPLAY
   faults/read_only_test.cpp          # setpriv, to drop root's rights
   faults/no_audio_test.cpp           # GameRun::RunInChild, a fork()

@@ -1,7 +1,7 @@
 // The file system's calls on Windows (platform/win32/file_system.h), over the C runtime's
-// descriptors, with the same rules as on Linux: only regular files are opened, and an open
-// file does not keep others from deleting or replacing it. Symbolic links, which need an
-// administrator to make, are not followed.
+// descriptors, with the same rules as on Linux: only regular files are opened, links are
+// followed (also to a file not made yet), and an open file does not keep others from deleting
+// it or moving it aside. Failures leave the errno Linux gives in the same case.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -16,7 +16,9 @@ namespace platform::file_system {
 int OpenRegular(const std::string& path, Open how) {
     int flags = how == Open::Read    ? _O_RDONLY
                 : how == Open::Write ? _O_WRONLY
-                                     : _O_WRONLY | _O_CREAT | _O_EXCL;
+                : how == Open::CreateNew
+                    ? _O_WRONLY | _O_CREAT | _O_EXCL
+                    : _O_WRONLY | _O_CREAT;  // _O_EXCL would not follow the link
     int fd = windows::OpenSharedFile(path, flags);
     if (fd < 0) {
         // A folder cannot be opened at all on Windows; say so as Linux does.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +56,50 @@ std::string Explain(DWORD code) {
     return message;
 }
 
+// The errno Linux gives where opening a file fails with Windows' error `code`.
+int ErrnoOf(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_NETWORK_ACCESS_DENIED: return EACCES;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_CANT_RESOLVE_FILENAME: return ELOOP;
+    default: return EIO;
+    }
+}
+
+// Makes descriptor 2, and stderr with it, write to `path` (opened with `flags`). Started without
+// standard handles, the C runtime's stderr has no descriptor at all, and Wine's runtime will
+// not reopen such a stream: it is given descriptor 2 instead.
+bool SendErrorsTo(const wchar_t* path, int flags) {
+    int fd = _wopen(path, flags, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return false;
+    if (fd != 2) {
+        bool moved = _dup2(fd, 2) == 0;
+        _close(fd);
+        if (!moved) return false;
+    }
+    stderr->_file = 2;
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    return true;
+}
+
 }  // namespace
 
 std::string EnterProgramFolder() {
@@ -70,9 +115,10 @@ void SendErrorsToLogWithoutConsole(const char* log_name) {
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (error != nullptr && error != INVALID_HANDLE_VALUE) return;
     // Started from a command prompt: its window shows them.
-    if (AttachConsole(ATTACH_PARENT_PROCESS) && _wfreopen(L"CONOUT$", L"w", stderr)) return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS) && SendErrorsTo(L"CONOUT$", _O_WRONLY | _O_TEXT))
+        return;
     std::wstring path = ProgramFolderWide() + L"\\" + Wide(log_name);
-    if (_wfreopen(path.c_str(), L"w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
+    SendErrorsTo(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT);
 }
 
 void ShowErrorBox(const std::string& caption, const std::string& text) {
@@ -90,11 +136,7 @@ int OpenSharedFile(const std::string& path, int crt_flags) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        DWORD code = GetLastError();
-        errno = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND     ? ENOENT
-                : code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS      ? EEXIST
-                : code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ? EACCES
-                                                                                 : EIO;
+        errno = ErrnoOf(GetLastError());
         return -1;
     }
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), write ? _O_WRONLY : _O_RDONLY);

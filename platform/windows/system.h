@@ -19,10 +19,10 @@ void SendErrorsToLogWithoutConsole(const char* log_name);
 // Shows a message box (UTF-8 texts) on the desktop, owned by no window.
 void ShowErrorBox(const std::string& caption, const std::string& text);
 
-// Opens a file as _open does with these flags (_O_RDONLY or _O_WRONLY, with _O_CREAT and
+// Opens a file as _open does with these flags (_O_RDONLY or _O_WRONLY, with _O_CREAT, and
 // _O_EXCL), in binary mode, but lets other programs read, write, delete and rename it
 // meanwhile, as Linux does: a game reading its data blocks no one. A descriptor of the C
-// runtime, or -1 with errno set.
+// runtime, or -1 with the errno Linux gives in the same case.
 int OpenSharedFile(const std::string& path, int crt_flags);
 
 // The UTF-8 text of one Windows-1251 byte; empty for a byte without a character.

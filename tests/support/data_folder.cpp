@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 void LinkDataInto(const fs::path& folder) {
     for (const char* entry : DataFiles::Entries) {
 #ifdef _WIN32
-        fs::copy(fs::path(KVIM_DATA_DIR) / entry, folder / entry,
-                 fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        fs::copy(fs::path(KVIM_DATA_DIR) / entry, folder / entry, fs::copy_options::recursive);
 #else
         fs::create_symlink(fs::path(KVIM_DATA_DIR) / entry, folder / entry);
 #endif

@@ -5,8 +5,9 @@
 #include <string>
 
 // Makes `folder` hold the data folder's top entries (KVIM_DATA_DIR). On Linux they are
-// symbolic links; on Windows, where making one needs an administrator, the folders are copied
-// as hard links to the files.
+// symbolic links; on Windows, where making one needs an administrator, they are copied. (Not as
+// hard links: tests run side by side, and Wine removes a name of a file only once no other
+// name of it is open, so one test's clean-up failed while another read the same file.)
 void LinkDataInto(const std::filesystem::path& folder);
 
 // `prefix` followed by this process's id: test processes run side by side.

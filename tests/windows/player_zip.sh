@@ -32,5 +32,21 @@ system32=${WINEPREFIX:-$here/../../build-windows/wine}/drive_c/windows/system32
 for dll in $(x86_64-w64-mingw32-objdump -p "$game/kvim3.exe" | sed -n 's/^\s*DLL Name: //p'); do
   [ -e "$system32/${dll,,}" ] || fail "kvim3.exe needs $dll, which is not Windows' own"
 done
-x86_64-w64-mingw32-objdump -h "$game/kvim3.exe" | grep -q '\.rsrc' || fail "kvim3.exe has no resources"
+# Its resources: an icon (its group, 14, and images, 3) and the version information (16),
+# whose numbers are the project's.
+types=$(x86_64-w64-mingw32-objdump -p "$game/kvim3.exe" |
+  awk '/Type Table/ { t = 1 } t && /^[0-9a-f]+   Entry: ID:/ { sub(/,$/, "", $4); print $4 }' |
+  sort -u | tr '\n' ' ')
+for type in 0x000003 0x00000e 0x000010; do
+  [[ " $types" == *" $type "* ]] || fail "kvim3.exe has no resource of type $type (it has: $types)"
+done
+exe_version=$(python3 - "$game/kvim3.exe" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+at = data.find(struct.pack('<I', 0xFEEF04BD))  # VS_FIXEDFILEINFO
+ms, ls = struct.unpack_from('<II', data, at + 8)
+print('%d.%d.%d' % (ms >> 16, ms & 0xFFFF, ls >> 16) if at >= 0 else 'none')
+PY
+)
+[ "$exe_version" = "$version" ] || fail "kvim3.exe's version information says $exe_version, not $version"
 echo "$name.zip: $(stat -c %s "$zip") bytes; kvim3.exe $(stat -c %s "$game/kvim3.exe") bytes"

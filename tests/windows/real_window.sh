@@ -20,15 +20,27 @@ deviation() { convert "$work/$1.png" -format '%[fx:standard_deviation]' info:; }
 # Without its data the game cannot start: it says so in a message box, and on stderr.
 mkdir "$work/empty"
 cp "$exe" "$work/empty/kvim3.exe"
-(cd "$work/empty" && exec "$wine_run" kvim3.exe) >"$work/empty.log" 2>&1 &
-empty_pid=$!
-pids+=($empty_pid)
-find_window '^Error$' >/dev/null
-activate Error
-xdotool key Return
-for _ in $(seq 100); do kill -0 "$empty_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$empty_pid" 2>/dev/null && fail "the game did not end after its message box"
+# start_without_data NAME COMMAND...: starts the game in the folder without data, answers its
+# message box, and waits for the game to end.
+start_without_data() {
+  (cd "$work/empty" && exec "${@:2}") >"$work/$1.log" 2>&1 &
+  local pid=$!
+  pids+=($pid)
+  find_window '^Error$' >/dev/null
+  activate Error
+  xdotool key Return
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end after its message box ($1)"
+  return 0
+}
+start_without_data empty "$wine_run" kvim3.exe
 grep -q 'Error init application' "$work/empty.log" || fail "no message on stderr: $(cat "$work/empty.log")"
+test -e "$work/empty/kvim3.log" && fail "kvim3.log written although stderr was open"
+# Started as Explorer or a shortcut starts it, with no standard handles and no console to
+# attach to, it writes the same to kvim3.log beside kvim3.exe.
+start_without_data shell "$wine_run" start /wait /unix "$work/empty/kvim3.exe"
+grep -q 'Error init application' "$work/empty/kvim3.log" ||
+  fail "no message in kvim3.log beside kvim3.exe: $(cat "$work/empty/kvim3.log" 2>&1)"
 
 # The player's folder, as the zip unpacks: the program and its data side by side.
 mkdir -p "$work/Kvim3" "$work/elsewhere"
