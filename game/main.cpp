@@ -2,6 +2,7 @@
 // `--record FILE` also writes the session as a demo; `--play FILE` shows a demo at its pace.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "game/demo_game.h"
@@ -27,6 +28,13 @@ int main(int argc, char** argv) {
     else if (argc != 1)
         return Fail("usage: kvim3 [--record DEMO | --play DEMO]", 2);
 
+    // The platform may enter the game's own folder (Windows does): a demo's relative name is
+    // the folder's the program was started in, as on a command line it always is.
+    if (!record.empty()) {
+        std::error_code ec;
+        std::filesystem::path whole = std::filesystem::absolute(record, ec);
+        if (!ec) record = whole.string();
+    }
     std::string error;
     platform::demo::Player player;
     if (!play.empty()) {

@@ -3,11 +3,14 @@
 # player would. Without its data it shows a message box. Started from another folder, it finds
 # its data and writes the score file in its own: menu, Alt+Enter to a window and back, Space
 # starts a game, a click fires, Esc back to the menu, Space a fresh game, the result screen
-# after its 90-second clock, Enter writes Frags.frg, F10 ends it with status 0.
-#   real_window.sh KVIM3_EXE DATA_DIR
+# after its 90-second clock, Enter writes Frags.frg, F10 ends it with status 0. The session is
+# recorded (--record, a name relative to the folder it was started in), and the Linux harness
+# plays the demo to the same score.
+#   real_window.sh KVIM3_EXE DATA_DIR LINUX_REPLAY
 set -euo pipefail
 exe=$1
 data=$2
+linux_replay=$3
 wine_run=$(cd "$(dirname "$0")/../../scripts/lib" && pwd)/wine-run.sh
 
 source "$(dirname "$0")/../smoke/x_desktop.sh"
@@ -48,7 +51,7 @@ cp "$exe" "$work/Kvim3/kvim3.exe"
 for entry in $(data_entries); do cp -r "$data/$entry" "$work/Kvim3/"; done
 
 start=$(date +%s%N)
-(cd "$work/elsewhere" && exec "$wine_run" ../Kvim3/kvim3.exe) >"$work/game.log" 2>&1 &
+(cd "$work/elsewhere" && exec "$wine_run" ../Kvim3/kvim3.exe --record game.k3d) >"$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
 window=$(find_window '^Kvim3$')
@@ -91,5 +94,14 @@ awk -v r="$(deviation result)" -v p="$(deviation play)" 'BEGIN { exit !(r < p) }
   fail "no result screen after the game's clock"
 test -s "$work/Kvim3/Frags.frg" || fail "Enter on the result screen wrote no Frags.frg beside kvim3.exe: $(cat "$work/game.log")"
 test -e "$work/elsewhere/Frags.frg" && fail "the score file went to the folder the game was started in"
+# The demo, where it was asked for, plays on Linux to the score kept.
+test -s "$work/elsewhere/game.k3d" || fail "no demo in the folder the game was started in"
+mkdir "$work/linux"
+for entry in $(data_entries); do cp -r "$data/$entry" "$work/linux/"; done
+"$linux_replay" --dir "$work/linux" --demo "$work/elsewhere/game.k3d" --trace "$work/demo.csv" ||
+  fail "the Linux harness did not play the Windows demo through"
+[ "$(od -An -tu1 "$work/Kvim3/Frags.frg")" = "$(od -An -tu1 "$work/linux/Frags.frg")" ] ||
+  fail "the demo played on Linux kept another score than the game under Wine"
+echo "FIGURE windows_demo_bytes $(wc -c <"$work/elsewhere/game.k3d")"
 keep_shots
-echo "real window under Wine: message box, menu, window and back, play, fire, menu, result, score file, quit: ok"
+echo "real window under Wine: message box, menu, window and back, play, fire, menu, result, score file, quit, demo: ok"
