@@ -86,7 +86,13 @@ class Firefox:
                 env=dict(os.environ, DISPLAY=display) if display else None)
         except OSError as e:
             raise BrowserCannotStart('%s: %s' % (binary, e))
-        address = self._listening_address()
+        try:
+            self._connect(self._listening_address(), width, height)
+        except Exception:
+            self._end_process()
+            raise
+
+    def _connect(self, address, width, height):
         self.errors_seen = []
         self.replies = {}
         self.replied = threading.Condition()
@@ -101,7 +107,6 @@ class Firefox:
         self.context = tree['contexts'][0]['context']
         self.command('browsingContext.setViewport', {
             'context': self.context, 'viewport': {'width': width, 'height': height}})
-        self.pointer = {'x': 0, 'y': 0}
 
     def _listening_address(self):
         """Firefox names its port on stderr once it listens; a Firefox that exits first, or
@@ -127,8 +132,7 @@ class Firefox:
             found = re.search(r'WebDriver BiDi listening on (ws://\S+)', line)
             if found:
                 return found.group(1)
-        self.process.kill()
-        self.process.wait()
+        self._end_process()
         raise BrowserCannotStart('Firefox did not start its WebDriver BiDi server: ' +
                                  ''.join(said[-5:]).strip())
 
@@ -237,14 +241,17 @@ class Firefox:
     def console_errors(self):
         return list(self.errors_seen)
 
+    def _end_process(self, wait_s=0):
+        try:
+            self.process.wait(wait_s)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
     def quit(self):
         try:
             self.command('browser.close', {}, 10)
         except BidiError:
             pass
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        self._end_process(10)
         self.socket.close()

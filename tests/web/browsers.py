@@ -3,6 +3,7 @@
 BiDi (bidi.py). Each starts in a fresh profile and is gone after stop(). Given an X display,
 all three show their windows there instead (bench/web_fps.py compares them on one display).
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -40,6 +41,18 @@ GATHER_ERRORS = """
     window.addEventListener('unhandledrejection', function (e) {
         kvim3TestErrors.push('unhandled rejection: ' + e.reason);
     });"""
+
+
+@contextlib.contextmanager
+def environment(**variables):
+    """The variables set for the programs started inside (a driver and its browser) only."""
+    before = dict(os.environ)
+    os.environ.update(variables)
+    try:
+        yield
+    finally:
+        os.environ.clear()
+        os.environ.update(before)
 
 
 def need(path):
@@ -99,12 +112,11 @@ class Chromium(SeleniumBrowser):
                      '--disable-component-update', '--disable-sync',
                      '--window-size=%d,%d' % (width, height), '--user-data-dir=' + profile):
             options.add_argument(flag)
-        if display:
-            os.environ['DISPLAY'] = display
-        else:
+        if not display:
             options.add_argument('--headless')
         options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        super().__init__(webdriver.Chrome(service=Service(CHROMEDRIVER), options=options))
+        with environment(**({'DISPLAY': display} if display else {})):
+            super().__init__(webdriver.Chrome(service=Service(CHROMEDRIVER), options=options))
         self.errors_seen = []
 
     def console_errors(self):
@@ -154,12 +166,13 @@ class WebKit(SeleniumBrowser):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument('--automation')
-        # The driver and MiniBrowser find the display, and keep their files, here.
-        os.environ['DISPLAY'] = display or self.x.display
-        os.environ['XDG_DATA_HOME'] = os.path.join(profile, 'data')
-        os.environ['XDG_CACHE_HOME'] = os.path.join(profile, 'cache')
         try:
-            super().__init__(webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options))
+            # The driver and MiniBrowser find the display, and keep their files, here.
+            with environment(DISPLAY=display or self.x.display,
+                             XDG_DATA_HOME=os.path.join(profile, 'data'),
+                             XDG_CACHE_HOME=os.path.join(profile, 'cache')):
+                super().__init__(webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER,
+                                                     options=options))
         except Exception:
             if self.x:
                 self.x.stop()
