@@ -133,8 +133,8 @@ class Firefox:
             if found:
                 return found.group(1)
         self._end_process()
-        raise BrowserCannotStart('Firefox did not start its WebDriver BiDi server: ' +
-                                 ''.join(said[-5:]).strip())
+        raise BrowserCannotStart('Firefox did not start its WebDriver BiDi server (exit status '
+                                 '%d): %s' % (self.process.returncode, ''.join(said[-5:]).strip()))
 
     def _read(self):
         while True:
