@@ -128,6 +128,7 @@ class PageTest(unittest.TestCase):
         """Opens (or reloads) the page and waits for the game's first frame."""
         self.browser.open(self.url)
         wait_for('the first frame', lambda: self.js('return Module.gameRunning === true'), 300)
+        self.browser.console_errors()  # (kept, to be checked at the test's end)
 
     def displayed(self, element_id):
         return self.js("""var e = document.getElementById(arguments[0]);
