@@ -53,14 +53,30 @@ if (window.AudioContext) {
 }
 // The right button belongs to the game.
 canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+// SDL asks for the pointer lock and drops the browser's answer. A browser may refuse it (a
+// window without the focus, a lock asked again right after Esc); the game then plays with the
+// pointer free, so a refusal is said, not left as an error.
+var askPointerLock = canvas.requestPointerLock;  // (kvim3.js has a requestPointerLock)
+canvas.requestPointerLock = function () {
+  var asked = askPointerLock.apply(this, arguments);
+  if (asked && asked.catch) {
+    asked.catch(function (refusal) {
+      console.warn('kvim3: the pointer is not locked to the game: ' + refusal);
+    });
+  }
+  return asked;
+};
 
 document.getElementById('end').addEventListener('click', function (e) {
   e.currentTarget.blur();
   if (!Module.gameRunning) return;
   // This click may have just started the sound: the game's end closes it, so it ends once
-  // the sound has started.
+  // the sound has started, or has had a second to start (a browser with no sound device, as
+  // Firefox on a machine without one, never starts it).
   var audio = Module.SDL2 && Module.SDL2.audioContext;
-  var started = audio && audio.state === 'suspended' ? audio.resume() : Promise.resolve();
+  var started = audio && audio.state === 'suspended'
+      ? Promise.race([audio.resume(), new Promise(function (done) { setTimeout(done, 1000); })])
+      : Promise.resolve();
   started.catch(function () {}).then(function () { Module._kvim_end_game(); });
 });
 document.getElementById('again').addEventListener('click', function () {

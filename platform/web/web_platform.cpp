@@ -38,6 +38,11 @@ bool StartWebPlatform(std::string& error) {
     // No text input: every key is the game's, and the page does not scroll on Space or
     // open its own help on F1.
     SDL_StopTextInput();
+    // The game's Sleep between frames gives the page's thread back to the browser (WebClock).
+    // SDL would also give it back after each frame it shows: a second timer a frame, which
+    // the browser runs 4 ms or more later (timers that set timers wait at least that long),
+    // and later still while it paints a large picture; WebKit then showed 49 frames a second.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     SDL_AddEventWatch(LockPointerOnClick, nullptr);
     InstallSdlServices({&g_clock, HostPlace::WebPage, PresentPath::WindowSurface, kPageAudioFrames,
                         TellingThePage});

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The web edition in a real headless Chromium, served from a local server: the menu, a game
+"""The web edition in a real browser, served from a local server: the menu, a game
 started with Space and played to its result, the score written with a one-frame Enter and
 found again after a reload as soon as the page says it is kept, a game on a phone by touch
 alone, a refused write-back shown and tried again, the page opened and played again with its
@@ -8,12 +8,19 @@ the page's End button), missing data named on the page, a frozen tab that comes 
 game's pace, and a scripted game replayed in the page giving the desktop harness's trace row
 by row.
 
-Usage: page_test.py SITE_FOLDER NATIVE_BUILD
+Every test runs in each engine (chromium, firefox, webkit: browsers.py) but those that need
+Chromium's DevTools protocol to stand for what a test cannot do otherwise: touch screens, and
+a tab frozen as a browser freezes a hidden one.
+
+Usage: page_test.py SITE_FOLDER NATIVE_BUILD [ENGINE]
   SITE_FOLDER   the folder the web build lays the page out in
   NATIVE_BUILD  the desktop build holding tools/replay/kvim3-replay and data/
+  ENGINE        chromium (the default), firefox or webkit
+Exits with status 77 (skipped) only when the engine's browser cannot start on this machine.
 Prints FIGURE lines: the time from opening the page to its first frame, the frames shown per
 second while playing, and how long the first and a later visit took to have their data.
 """
+import argparse
 import functools
 import http.server
 import io
@@ -27,14 +34,15 @@ import time
 import unittest
 
 from PIL import Image
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
+from selenium.common.exceptions import SessionNotCreatedException
 from selenium.webdriver.common.keys import Keys
+
+import browsers
 
 SITE = None
 NATIVE_BUILD = None
+ENGINE = 'chromium'
+SKIPPED = 77                     # CTest's SKIP_RETURN_CODE for the engine's tests
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPLAY_SCRIPT = os.path.join(HERE, 'replay_game.txt')
 DATA_LIST = os.path.join(HERE, '..', '..', 'game', 'data_files.txt')
@@ -49,6 +57,13 @@ GAME_SECONDS = 90
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser leaving a page drops the fetches it no longer needs.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 def near(pixel, colour, tolerance):
@@ -67,10 +82,17 @@ def wait_for(what, check, timeout):
         time.sleep(0.2)
 
 
+def chromium_only(why):
+    """A test that needs Chromium's DevTools protocol; skipped before any browser starts."""
+    def mark(test):
+        test.chromium_only = why
+        return test
+    return mark
+
+
 def serve(folder):
     """A local server of the folder, running; its address."""
-    server = http.server.ThreadingHTTPServer(
-        ('127.0.0.1', 0), functools.partial(QuietHandler, directory=folder))
+    server = QuietServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, 'http://127.0.0.1:%d/' % server.server_address[1]
 
@@ -86,43 +108,36 @@ class PageTest(unittest.TestCase):
         cls.server.server_close()
 
     def setUp(self):
-        self.profile = tempfile.mkdtemp(prefix='kvim3-chromium-')
-        options = webdriver.ChromeOptions()
-        options.binary_location = '/usr/bin/chromium'
-        for flag in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
-                     '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync', '--window-size=800,600',
-                     '--user-data-dir=' + self.profile):
-            options.add_argument(flag)
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        self.browser = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
-        self.browser.set_script_timeout(30)
-        self.console = []
+        why = getattr(getattr(self, self._testMethodName), 'chromium_only', None)
+        if why and ENGINE != 'chromium':
+            self.skipTest('Chromium only: ' + why)
+        self.browser = browsers.start(ENGINE)
 
     def tearDown(self):
-        self.browser.quit()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        browsers.stop(self.browser)
 
     # --- the page -------------------------------------------------------------------------
 
     def js(self, script, *args):
-        return self.browser.execute_script(script, *args)
+        return self.browser.js(script, *args)
 
-    def collect_console(self):
-        self.console += self.browser.get_log('browser')
+    def assert_no_console_errors(self):
+        self.assertEqual(self.browser.console_errors(), [], 'no error in the console')
 
     def open_page(self):
         """Opens (or reloads) the page and waits for the game's first frame."""
-        self.browser.get(self.url)
+        self.browser.open(self.url)
         wait_for('the first frame', lambda: self.js('return Module.gameRunning === true'), 300)
-        self.collect_console()
+        self.browser.console_errors()  # (kept, to be checked at the test's end)
 
-    def canvas(self):
-        return self.browser.find_element(By.ID, 'canvas')
+    def displayed(self, element_id):
+        return self.js("""var e = document.getElementById(arguments[0]);
+                          return e.getClientRects().length > 0 &&
+                                 getComputedStyle(e).visibility !== 'hidden';""", element_id)
 
     def picture(self):
         """The canvas as the player sees it, brought back to the game's 640x480."""
-        shot = Image.open(io.BytesIO(self.canvas().screenshot_as_png)).convert('RGB')
+        shot = Image.open(io.BytesIO(self.browser.element_png('canvas'))).convert('RGB')
         return shot.resize((WIDTH, HEIGHT), Image.NEAREST)
 
     def pixels_near(self, picture, colour, box, tolerance=40):
@@ -136,7 +151,7 @@ class PageTest(unittest.TestCase):
         return sum(1 for p in data if max(p) < 24) / len(data)
 
     def press(self, key):
-        ActionChains(self.browser).key_down(key).pause(0.1).key_up(key).perform()
+        self.browser.press(key)
 
     def tap(self, key, key_code):
         """The key down and up in one go, so both reach the game within one of its frames."""
@@ -153,8 +168,7 @@ class PageTest(unittest.TestCase):
     def touch_at(self, x, y):
         """A finger's tap at the page's CSS position (x, y): touch events only, no mouse."""
         for kind, points in (('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])):
-            self.browser.execute_cdp_cmd('Input.dispatchTouchEvent',
-                                         {'type': kind, 'touchPoints': points})
+            self.browser.cdp('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
 
     def touch_picture(self, x, y):
         """A tap on the picture's (x, y)."""
@@ -175,10 +189,10 @@ class PageTest(unittest.TestCase):
 
     def point_at(self, x, y):
         """Moves the pointer over the picture's (x, y) (the actions measure from the middle)."""
-        size = self.canvas().size
-        dx = round((x + 0.5) * size['width'] / WIDTH - size['width'] / 2)
-        dy = round((y + 0.5) * size['height'] / HEIGHT - size['height'] / 2)
-        ActionChains(self.browser).move_to_element_with_offset(self.canvas(), dx, dy).perform()
+        w, h = self.js("""var r = document.getElementById('canvas').getBoundingClientRect();
+                          return [r.width, r.height];""")
+        self.browser.point_at('canvas', round((x + 0.5) * w / WIDTH - w / 2),
+                              round((y + 0.5) * h / HEIGHT - h / 2))
 
     def stored_score(self):
         return self.js("""
@@ -187,7 +201,7 @@ class PageTest(unittest.TestCase):
 
     def stored_paths(self):
         """The paths IndexedDB keeps for the stored folder, as the next visit will find them."""
-        return self.browser.execute_async_script("""
+        return self.browser.js_async("""
             var done = arguments[arguments.length - 1];
             var open = indexedDB.open(arguments[0]);
             open.onerror = function () { done(null); };
@@ -213,7 +227,7 @@ class PageTest(unittest.TestCase):
                                           bytes: Array.from(new Uint8Array(b))};
                 });
             }, true);""")
-        self.browser.find_element(By.ID, 'save-replay').click()
+        self.browser.click_element('save-replay')
         saved = wait_for('the replay file', lambda: self.js('return window.savedReplay'), 10)
         return saved['name'], bytes(saved['bytes'])
 
@@ -240,14 +254,21 @@ class PageTest(unittest.TestCase):
     def run_replay_page(self, script=None, demo=None):
         """Runs a script, or a demo file, in replay.html; returns the status, the trace's rows
         and the status line."""
-        self.browser.get(self.url + 'replay.html')
+        self.browser.open(self.url + 'replay.html')
         wait_for('the replay page', lambda: self.js(
             'return !document.getElementById("run").disabled'), 120)
         if demo:
-            self.browser.find_element(By.ID, 'demo').send_keys(demo)
+            # The file field, filled as by the player's choice (drivers differ in how they
+            # choose files; the page reads the field either way).
+            with open(demo, 'rb') as f:
+                self.js("""
+                    var field = document.getElementById('demo');
+                    var files = new DataTransfer();
+                    files.items.add(new File([new Uint8Array(arguments[1])], arguments[0]));
+                    field.files = files.files;""", os.path.basename(demo), list(f.read()))
         else:
             self.js('document.getElementById("script").value = arguments[0]', script)
-        self.browser.find_element(By.ID, 'run').click()
+        self.browser.click_element('run')
         status = wait_for('the replay to end', lambda: self.js(
             'return Module.replayStatus === null ? null : [Module.replayStatus]'), 300)[0]
         page = self.js("""try { return Module.FS.readFile('/replay/trace.csv', {encoding: 'utf8'}); }
@@ -281,11 +302,16 @@ class PageTest(unittest.TestCase):
         print('FIGURE web_first_frame_ms_first_visit %.0f' % self.js('return Module.firstFrameMs'))
         self.assert_menu()
 
-        # The first click starts the sound (and asks for the pointer lock).
+        # The first click starts the sound (and asks for the pointer lock), where the browser
+        # has a sound device to start.
         self.point_at(320, 240)
-        ActionChains(self.browser).click().perform()
-        wait_for('the sound to start', lambda: self.js(
-            'return Module.SDL2 && Module.SDL2.audioContext.state') == 'running', 10)
+        self.browser.click()
+        if self.browser.plays_sound:
+            wait_for('the sound to start', lambda: self.js(
+                'return Module.SDL2 && Module.SDL2.audioContext.state') == 'running', 10)
+        if self.browser.lock_undoes_moves:
+            # The game goes on with the pointer free, as where a browser refuses the lock.
+            self.js('document.exitPointerLock()')
 
         self.press(Keys.SPACE)
         started = time.monotonic()
@@ -314,9 +340,15 @@ class PageTest(unittest.TestCase):
         held = [y for y in rows if abs(y - FAR_BAND_BOTTOM) <= 16]
         self.assertGreater(len(held), len(rows) / 2, 'the crosshair held in the band')
 
-        ActionChains(self.browser).click().perform()  # fires
-        time.sleep(1)
-        print('FIGURE web_play_frames_per_second %d' % self.js('return Module.framesPerSecond'))
+        self.browser.click()  # fires
+        # The frames shown in the last second, as the page counts them, read once a second.
+        rates = []
+        for _ in range(5):
+            time.sleep(1)
+            rates.append(self.js('return Module.framesPerSecond'))
+        rates.sort()
+        print('FIGURE web_play_frames_per_second %d (%s; median of %s)'
+              % (rates[2], ENGINE, rates))
 
         # The game's clock runs out: the result screen, text on black again.
         wait_for('the result screen', lambda: self.black_share(self.picture()) > 0.9,
@@ -337,7 +369,6 @@ class PageTest(unittest.TestCase):
         score = self.stored_score()
         self.assertIsNotNone(score, 'a one-frame Enter wrote Frags.frg')
         self.assertEqual(len(score), 4)
-        self.collect_console()
 
         # The game just played, saved as a demo, plays again on the desktop to the score kept:
         # the session goes on, so the demo ends without its end mark, which the harness says.
@@ -345,7 +376,9 @@ class PageTest(unittest.TestCase):
         self.assertRegex(name, r'^kvim3-\d{4}-\d\d-\d\d-\d{4}\.k3d$')
         self.assertTrue(demo.startswith(b'kvim3 demo 1\n'), demo[:40])
         print('FIGURE web_demo_bytes %d' % len(demo))
-        demo_file = os.path.join(self.profile, name)
+        work = tempfile.mkdtemp(prefix='kvim3-saved-')
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        demo_file = os.path.join(work, name)
         with open(demo_file, 'wb') as f:
             f.write(demo)
         run, rows = self.desktop_replay('--demo', demo_file)
@@ -368,25 +401,21 @@ class PageTest(unittest.TestCase):
         self.press(Keys.F10)
         text = wait_for('the page to say the game ended', self.ended_text, 10)
         self.assertIn('The game has ended.', text)
-        self.assertTrue(self.browser.find_element(By.ID, 'again').is_displayed())
-        self.collect_console()
-        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
-                         'no error in the console')
+        self.assertTrue(self.displayed('again'))
+        self.assert_no_console_errors()
 
     def test_end_button_closes_the_game_and_play_again_restarts_it(self):
         self.open_page()
         self.assert_menu()
-        self.browser.find_element(By.ID, 'end').click()
+        self.browser.click_element('end')
         text = wait_for('the page to say the game ended', self.ended_text, 10)
         self.assertIn('The game has ended.', text)
-        self.browser.find_element(By.ID, 'again').click()
+        self.browser.click_element('again')
         wait_for('a new game', lambda: self.js(
             'return typeof Module !== "undefined" && Module.gameRunning === true'), 120)
         self.assertIsNone(self.ended_text())
         self.assert_menu()
-        self.collect_console()
-        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
-                         'no error in the console')
+        self.assert_no_console_errors()
 
     def test_quick_reloads_keep_every_stored_file(self):
         """Loading the stored folder writes each file into the page's memory; that must not
@@ -408,18 +437,17 @@ class PageTest(unittest.TestCase):
         for path in data:
             self.assertIn(STORED_FOLDER + '/' + path, stored)
         self.assert_menu()
-        self.collect_console()
-        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
-                         'no error in the console')
+        self.assert_no_console_errors()
 
+    @chromium_only('a phone\'s touch screen is emulated through the DevTools protocol')
     def test_a_phone_plays_a_game_by_touch_alone(self):
         """A landscape phone: touch events only, no mouse and no keyboard. The picture fits, the
         page does not scroll, the buttons for the keys a phone lacks are large enough for a
         finger; a tap starts a game, puts the crosshair where the finger is, a tap on a band's
         icon picks that band, and the result's score is kept with the page's button."""
-        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        self.browser.cdp('Emulation.setDeviceMetricsOverride', {
             'width': 844, 'height': 390, 'deviceScaleFactor': 2, 'mobile': True})
-        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+        self.browser.cdp('Emulation.setTouchEmulationEnabled',
                                      {'enabled': True, 'maxTouchPoints': 5})
         self.open_page()
         layout = self.js("""
@@ -484,14 +512,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.stored_score(), score, 'Frags.frg kept across the reload')
 
         # Upright, the page asks to turn the device.
-        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        self.browser.cdp('Emulation.setDeviceMetricsOverride', {
             'width': 390, 'height': 844, 'deviceScaleFactor': 2, 'mobile': True})
-        self.assertTrue(self.browser.find_element(By.ID, 'turn').is_displayed())
+        self.assertTrue(self.displayed('turn'))
 
     def test_after_a_first_visit_the_page_opens_and_plays_with_the_server_gone(self):
         server, url = serve(SITE)
         try:
-            self.browser.get(url)
+            self.browser.open(url)
             wait_for('the first frame', lambda: self.js('return Module.gameRunning === true'),
                      300)
             wait_for('the service worker to keep the site', lambda: self.js(
@@ -502,7 +530,7 @@ class PageTest(unittest.TestCase):
         finally:
             server.shutdown()
             server.server_close()
-        self.browser.get(url)
+        self.browser.open(url)
         wait_for('the first frame offline', lambda: self.js(
             'return typeof Module !== "undefined" && Module.gameRunning === true'), 120)
         self.assert_menu()
@@ -544,7 +572,7 @@ class PageTest(unittest.TestCase):
                 os.remove(os.path.join(site, missing))
                 server, url = serve(site)
                 try:
-                    self.browser.get(url)
+                    self.browser.open(url)
                     text = wait_for('the page to say the game cannot start', self.ended_text, 60)
                 finally:
                     server.shutdown()
@@ -553,6 +581,7 @@ class PageTest(unittest.TestCase):
                 self.assertIn(missing, text)
                 self.assertFalse(self.js('return Module.gameRunning'))
 
+    @chromium_only('the tab is frozen through the DevTools protocol')
     def test_a_frozen_tab_goes_on_at_its_pace_when_it_comes_back(self):
         """A tab in the background may get no time at all (here: frozen through the DevTools
         protocol, as a browser freezes a hidden tab); back in front, the game neither makes
@@ -560,7 +589,7 @@ class PageTest(unittest.TestCase):
         self.open_page()
         self.assert_menu()
         self.point_at(320, 240)
-        ActionChains(self.browser).click().perform()
+        self.browser.click()
         self.press(Keys.SPACE)
         wait_for('the play field', lambda: self.black_share(self.picture()) < 0.3, 10)
         self.js("""
@@ -569,9 +598,9 @@ class PageTest(unittest.TestCase):
             Module.onFrame = function (count, ms) { testFrames.push(ms); shown(count, ms); };""")
         time.sleep(1)
         frozen_at = self.js('return performance.now()')
-        self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': 'frozen'})
+        self.browser.cdp('Page.setWebLifecycleState', {'state': 'frozen'})
         time.sleep(3)
-        self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': 'active'})
+        self.browser.cdp('Page.setWebLifecycleState', {'state': 'active'})
         time.sleep(2.5)
         frames = self.js("return testFrames")
 
@@ -589,9 +618,7 @@ class PageTest(unittest.TestCase):
               % len([t for t in after if t < back + 1000]))
         # Frames go on (at any pace the machine allows: a loaded machine makes fewer).
         self.assertGreater(len(after), 20, 'frames in the two seconds after the freeze')
-        self.collect_console()
-        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
-                         'no error in the console')
+        self.assert_no_console_errors()
 
     def test_replay_in_the_page_gives_the_desktop_trace(self):
         run, desktop = self.desktop_replay('--script', REPLAY_SCRIPT)
@@ -606,13 +633,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(last['gameover'], '1')
         self.assertGreater(int(last['score']), 0)
         self.assert_same_rows(page, desktop)
-        self.collect_console()
-        self.assertEqual([e for e in self.console if e['level'] == 'SEVERE'], [],
-                         'no error in the console')
+        self.assert_no_console_errors()
 
     def test_a_demo_replayed_in_the_page_gives_the_desktop_trace(self):
         # A demo of the scripted game, kept by the desktop's harness, then played by both.
-        demo = os.path.join(self.profile, 'game.k3d')
+        work = tempfile.mkdtemp(prefix='kvim3-demo-')
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        demo = os.path.join(work, 'game.k3d')
         run, _ = self.desktop_replay('--script', REPLAY_SCRIPT, '--record', demo)
         self.assertEqual(run.returncode, 0, run.stderr)
         run, desktop = self.desktop_replay('--demo', demo)
@@ -628,7 +655,7 @@ class PageTest(unittest.TestCase):
             damaged = bytearray(f.read())
         middle = len(damaged) // 2
         damaged[middle:middle + 4] = bytes(b ^ 0x5A for b in damaged[middle:middle + 4])
-        damaged_file = os.path.join(self.profile, 'damaged.k3d')
+        damaged_file = os.path.join(work, 'damaged.k3d')
         with open(damaged_file, 'wb') as f:
             f.write(damaged)
         status, _, said = self.run_replay_page(demo=damaged_file)
@@ -640,9 +667,25 @@ class PageTest(unittest.TestCase):
             self.assertEqual(mine, theirs, 'trace row %d: page, desktop' % row)
         self.assertEqual(len(page), len(desktop), 'rows in the page\'s and the desktop\'s trace')
 
+
+def browser_starts():
+    """Whether the engine's browser starts here at all (else its tests are skipped, not
+    failed): its programs are installed and it opens a session."""
+    try:
+        browsers.stop(browsers.start(ENGINE))
+        return True
+    except (browsers.BrowserCannotStart, SessionNotCreatedException) as e:
+        print('SKIPPED: %s cannot start here: %s' % (ENGINE, e))
+        return False
+
+
 if __name__ == '__main__':
-    if len(sys.argv) < 3:
-        sys.exit('usage: page_test.py SITE_FOLDER NATIVE_BUILD')
-    NATIVE_BUILD = sys.argv.pop(2)
-    SITE = sys.argv.pop(1)
-    unittest.main(verbosity=2)
+    arguments = argparse.ArgumentParser(description='The web edition in a real browser.')
+    arguments.add_argument('site')
+    arguments.add_argument('native_build')
+    arguments.add_argument('engine', nargs='?', default=ENGINE, choices=browsers.ENGINES)
+    given, unittest_arguments = arguments.parse_known_args()  # e.g. -kreload
+    SITE, NATIVE_BUILD, ENGINE = given.site, given.native_build, given.engine
+    if not browser_starts():
+        sys.exit(SKIPPED)
+    unittest.main(argv=sys.argv[:1] + unittest_arguments, verbosity=2)
