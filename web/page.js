@@ -89,13 +89,10 @@ document.getElementById('again').addEventListener('click', function () {
 // so that the offer can be taken (the result screen itself wants only keys).
 var saveReplay = document.getElementById('save-replay');
 var showingResult = false;
-function offerReplay() {
-  if (saveReplay.hidden && Module._kvim_save_replay) saveReplay.hidden = false;
-}
 function watchForResult() {
   var result = Module._kvim_game_over() !== 0;
   if (result && !showingResult) {
-    offerReplay();
+    saveReplay.hidden = false;
     if (document.pointerLockElement) document.exitPointerLock();
   }
   showingResult = result;
@@ -211,7 +208,7 @@ var Module = {
   },
   onEnded: function (status) {
     Module.gameRunning = false;
-    offerReplay();
+    saveReplay.hidden = false;
     if (document.pointerLockElement) document.exitPointerLock();
     if (document.fullscreenElement) document.exitFullscreen();
     endedText.textContent = status === 0 ? 'The game has ended.'

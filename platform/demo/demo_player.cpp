@@ -150,19 +150,12 @@ void Player::Start(StateReader state, Clock* pace, EventSource* watch) {
     if (pace_) pace_origin_ = pace_->Nanoseconds();
     watch_ = watch;
     playing_ = true;
-    clock_ = &CurrentClock();
-    source_ = &CurrentEventSource();
-    host_ = &CurrentHost();
-    playback_clock_ = std::make_unique<PlaybackClock>(*this);
-    playback_events_ = std::make_unique<PlaybackEvents>(*this);
-    tap_ = std::make_unique<HostTap>(*host_, [this] { CheckFrame(); });
-    SetClock(playback_clock_.get());
-    SetEventSource(playback_events_.get());
-    SetHost(tap_.get());
+    cover_.Lay(std::make_unique<PlaybackClock>(*this), std::make_unique<PlaybackEvents>(*this),
+               [this] { CheckFrame(); });
 }
 
 void Player::Finish() {
-    if (!tap_) return;
+    if (!cover_.Laid()) return;
     if (playing_) {
         if (next_ < body_.records.size() && body_.records[next_].kind == Kind::End) {
             playing_ = false;
@@ -173,12 +166,7 @@ void Player::Finish() {
             Take(Kind::End);  // settles a demo without its end as cut short
         }
     }
-    SetClock(clock_);
-    SetEventSource(source_);
-    SetHost(host_);
-    tap_.reset();
-    playback_events_.reset();
-    playback_clock_.reset();
+    cover_.Lift();
 }
 
 const Record* Player::Take(Kind kind) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/demo/demo_format.h"
-#include "platform/demo/host_tap.h"
+#include "platform/demo/seam_cover.h"
 #include "platform/events/events.h"
 #include "platform/win32/clock.h"
 
@@ -82,12 +82,7 @@ private:
     Clock* pace_ = nullptr;
     int64_t pace_origin_ = 0;
     EventSource* watch_ = nullptr;
-    Clock* clock_ = nullptr;
-    EventSource* source_ = nullptr;
-    Host* host_ = nullptr;
-    std::unique_ptr<Clock> playback_clock_;
-    std::unique_ptr<EventSource> playback_events_;
-    std::unique_ptr<HostTap> tap_;
+    SeamCover cover_;
 };
 
 }  // namespace platform::demo

@@ -83,28 +83,17 @@ bool Recorder::Start(const std::string& path, const Header& header, StateReader 
         return false;
     }
     state_ = std::move(state);
-    clock_ = &CurrentClock();
-    source_ = &CurrentEventSource();
-    host_ = &CurrentHost();
-    recording_clock_ = std::make_unique<RecordingClock>(*this, *clock_);
-    recording_events_ = std::make_unique<RecordingEvents>(*this, *source_);
-    tap_ = std::make_unique<HostTap>(*host_, [this] { EndFrame(); });
-    SetClock(recording_clock_.get());
-    SetEventSource(recording_events_.get());
-    SetHost(tap_.get());
+    cover_.Lay(std::make_unique<RecordingClock>(*this, CurrentClock()),
+               std::make_unique<RecordingEvents>(*this, CurrentEventSource()),
+               [this] { EndFrame(); });
     return true;
 }
 
 void Recorder::Finish() {
-    if (!tap_) return;
+    if (!cover_.Laid()) return;
     Put(Kind::End, 0);
     Flush();
-    SetClock(clock_);
-    SetEventSource(source_);
-    SetHost(host_);
-    tap_.reset();
-    recording_events_.reset();
-    recording_clock_.reset();
+    cover_.Lift();
     if (file_ && std::fclose(file_) != 0)
         std::fprintf(stderr, "kvim3: the demo %s was not written whole: %s\n", path_.c_str(),
                      std::strerror(errno));

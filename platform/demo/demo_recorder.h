@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/demo/demo_format.h"
-#include "platform/demo/host_tap.h"
+#include "platform/demo/seam_cover.h"
 #include "platform/events/events.h"
 #include "platform/win32/clock.h"
 
@@ -41,12 +41,7 @@ private:
     RecordWriter writer_;
     std::vector<int64_t> values_, last_;
     int frames_pending_ = 0;
-    Clock* clock_ = nullptr;
-    EventSource* source_ = nullptr;
-    Host* host_ = nullptr;
-    std::unique_ptr<Clock> recording_clock_;
-    std::unique_ptr<EventSource> recording_events_;
-    std::unique_ptr<HostTap> tap_;
+    SeamCover cover_;
     bool source_polling_ = false;  // the source's own clock reads are not the game's
     int64_t last_ns_ = 0;
     uint32_t last_ticks_ = 0;

@@ -60,10 +60,9 @@ public:
 
     void Show() override {
         if (!pending_) return;
-        if (whole_ && server_bars_ && shown_.w > 0) {
-            SDL_Rect picture{shown_.x, shown_.y, shown_.w, shown_.h};
-            SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
-        } else if (whole_) {
+        // Where the server paints the bars, a drawn frame's rows are all there is to send; a
+        // fill (no picture shown) goes out whole.
+        if (whole_ && (!server_bars_ || shown_.w == 0)) {
             SDL_UpdateWindowSurface(window_);
         } else if (!update_.empty()) {
             SDL_UpdateWindowSurfaceRects(window_, update_.data(), int(update_.size()));
