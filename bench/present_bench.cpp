@@ -46,6 +46,10 @@ void OursPresentIn(benchmark::State& state, int width, int height) {
     std::string error;
     if (!host.OpenWindow("kvim3-bench", width, height, 0, error))
         return state.SkipWithError(error.c_str());
+    // The pictures are made before timing: the first iteration made them, and Google Benchmark
+    // then kept the one iteration it had timed for every repetition, each a window's first
+    // frame.
+    Alternate(1);
     int64_t shown = 0;
     for (auto _ : state) {
         const Picture565& frame = Alternate(shown++);
@@ -54,8 +58,11 @@ void OursPresentIn(benchmark::State& state, int width, int height) {
         host.ShowFrame();
         SDL_PumpEvents();
     }
-    state.SetLabel(host.Path() == platform::PresentPath::WindowSurface ? "window surface"
-                                                                       : "renderer");
+    switch (host.Path()) {
+    case platform::PresentPath::ServerScaled: state.SetLabel("X server's scaling"); break;
+    case platform::PresentPath::WindowSurface: state.SetLabel("window surface"); break;
+    case platform::PresentPath::Renderer: state.SetLabel("renderer"); break;
+    }
 }
 
 void OursPresent(benchmark::State& state) { OursPresentIn(state, 640, 480); }

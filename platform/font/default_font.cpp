@@ -11,6 +11,11 @@
 // Windows has no DejaVu: the font file travels inside the program (windows/font_data.cpp).
 extern "C" const unsigned char kvim_font_start[];
 extern "C" const unsigned char kvim_font_end[];
+#else
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -32,6 +37,21 @@ FontState& State() {
     return state;
 }
 
+#ifndef _WIN32
+// The font file mapped whole for the program's life, or null. FreeType reads a font in many
+// small pieces, and from a file each is a seek and a read: at start-up that cost milliseconds.
+SDL_RWops* MapFontFile(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* bytes = fstat(fd, &st) == 0 && st.st_size > 0
+                      ? mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                      : MAP_FAILED;
+    close(fd);
+    return bytes == MAP_FAILED ? nullptr : SDL_RWFromConstMem(bytes, int(st.st_size));
+}
+#endif
+
 TTF_Font* OpenFont(std::string& error) {
     FontState& state = State();
     if (!state.tried) {
@@ -45,7 +65,9 @@ TTF_Font* OpenFont(std::string& error) {
                 SDL_RWFromConstMem(kvim_font_start, int(kvim_font_end - kvim_font_start)), 1,
                 kFontPixels);
 #else
-            state.font = TTF_OpenFont(KVIM_FONT_PATH, kFontPixels);
+            SDL_RWops* mapped = MapFontFile(KVIM_FONT_PATH);
+            state.font = mapped ? TTF_OpenFontRW(mapped, 1, kFontPixels)
+                                : TTF_OpenFont(KVIM_FONT_PATH, kFontPixels);
 #endif
             if (!state.font)
                 state.error = std::string(KVIM_FONT_PATH) + ": cannot open font: " + TTF_GetError();

@@ -1,8 +1,8 @@
+#include "platform/sdl/present_path.h"
+
 #include <SDL.h>
 
 #include <filesystem>
-
-#include "platform/sdl/presenter.h"
 
 namespace platform {
 
@@ -19,9 +19,13 @@ bool HasRenderNode() {
 
 PresentPath ChoosePresentPath() {
     const char* forced = SDL_getenv("KVIM3_PRESENT");
+    if (forced && SDL_strcmp(forced, "server") == 0) return PresentPath::ServerScaled;
     if (forced && SDL_strcmp(forced, "surface") == 0) return PresentPath::WindowSurface;
     if (forced && SDL_strcmp(forced, "renderer") == 0) return PresentPath::Renderer;
-    return HasRenderNode() ? PresentPath::Renderer : PresentPath::WindowSurface;
+    if (HasRenderNode()) return PresentPath::Renderer;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "x11") == 0 ? PresentPath::ServerScaled
+                                                    : PresentPath::WindowSurface;
 }
 
 }  // namespace platform

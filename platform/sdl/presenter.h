@@ -1,8 +1,9 @@
 #pragma once
-// The two ways frames reach the game window. Without a GPU, our own scaling into SDL's window
-// surface, shown over shared memory; with one, SDL's accelerated renderer scaling a streaming
-// texture. Each draws a frame into a hidden buffer (Draw) and shows it later (Show), where
-// the display may wait for its vertical blank.
+// The ways frames reach the game window. Without a GPU, under X11 the X server scales the
+// frame it gets over shared memory; elsewhere our own scaling into SDL's window surface. With
+// a GPU, SDL's accelerated renderer scales a streaming texture. Each draws a frame into a
+// hidden buffer (Draw) and shows it later (Show), where the display may wait for its vertical
+// blank.
 #include <SDL.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "platform/host/picture_rect.h"
 #include "platform/sdl/frame_scaler.h"
+#include "platform/sdl/present_path.h"
 
 namespace platform {
 
@@ -30,14 +32,10 @@ public:
     virtual void Show() = 0;
 };
 
-enum class PresentPath { WindowSurface, Renderer };
-
-// The desktop's path for this machine: KVIM3_PRESENT=surface or =renderer forces one;
-// otherwise the renderer where a GPU's render node exists, the window surface elsewhere.
-// (A page always draws into its canvas's surface.)
-PresentPath ChoosePresentPath();
-
 std::unique_ptr<Presenter> MakeWindowSurfacePresenter(SDL_Window* window, std::string& error);
 std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window, std::string& error);
+// The X server scales the frames: null where the window is not on an X server that shares
+// memory with us and has RENDER.
+std::unique_ptr<Presenter> MakeX11Presenter(SDL_Window* window);
 
 }  // namespace platform

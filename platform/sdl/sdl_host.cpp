@@ -15,7 +15,7 @@ constexpr const char* kReleaseHint = " - Ctrl+Alt releases the pointer";
 
 // Sets what SDL must know before the window is made for the path.
 void PrepareForPath(PresentPath path) {
-    if (path == PresentPath::WindowSurface) {
+    if (path != PresentPath::Renderer) {
         // Under X11 the window surface goes straight over shared memory, not through a
         // renderer of SDL's; Wayland has no such path and SDL keeps its own.
         if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
@@ -56,6 +56,11 @@ bool SdlHost::OpenWindow(const char* caption, int width, int height, uint32_t rg
 #if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     SetWindowIcon(window_);  // a page shows its own icon, Windows the program's resource
 #endif
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (path_ == PresentPath::ServerScaled) presenter_ = MakeX11Presenter(window_);
+#endif
+    // A server without shared memory or RENDER gets the window surface.
+    if (!presenter_ && path_ == PresentPath::ServerScaled) path_ = PresentPath::WindowSurface;
     if (path_ == PresentPath::WindowSurface) {
         presenter_ = MakeWindowSurfacePresenter(window_, error);
         // A window surface our scaler cannot write goes through SDL's renderer instead.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/win32/clock.h"
@@ -71,6 +73,10 @@ bool StartSdlPlatform(std::string& error) {
         drivers = "x11";
     }
     if (!chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // The game reads keys, never typed text: with no compose table of its own, X's input
+    // method would parse the locale's (thousands of lines) at every start. One the player
+    // set is kept.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display (") + SDL_GetError() +
@@ -87,6 +93,11 @@ bool StartSdlPlatform(std::string& error) {
 void StopSdlPlatform() {
     RemoveSdlServices();
     SDL_Quit();
+}
+
+PresentPath DesktopPresentPath() {
+    const SdlHost* host = InstalledSdlHost();
+    return host ? host->Path() : ChoosePresentPath();
 }
 
 }  // namespace platform

@@ -32,4 +32,6 @@ void RemoveSdlServices() {
     g_host.reset();
 }
 
+const SdlHost* InstalledSdlHost() { return g_host.get(); }
+
 }  // namespace platform

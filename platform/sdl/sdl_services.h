@@ -24,5 +24,7 @@ struct SdlBackend {
 void InstallSdlServices(const SdlBackend& backend);
 // Called by their Stop: puts the process back on the null platform (SDL itself stays up).
 void RemoveSdlServices();
+// SDL's host while the services are installed, otherwise null.
+const SdlHost* InstalledSdlHost();
 
 }  // namespace platform

@@ -2,19 +2,14 @@
 // since the frame before are scaled and sent (the black bars only when the surface is new or
 // was uncovered). A play frame changes where the faces, the crosshair and the texts move;
 // the rest of the 1280x960 picture is neither written nor sent again.
-#include <cstring>
 #include <vector>
 
+#include "platform/sdl/changed_rows.h"
 #include "platform/sdl/presenter.h"
 
 namespace platform {
 
 namespace {
-
-// Changed rows closer than this are sent as one rectangle.
-constexpr int kRowGap = 8;
-
-int BytesPerPixel(PixelLayout layout) { return layout == PixelLayout::Xrgb8888 ? 4 : 2; }
 
 class WindowSurfacePresenter final : public Presenter {
 public:
@@ -36,8 +31,7 @@ public:
             if (!server_bars_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
             whole_ = true;
         }
-        FindChangedRows(frame, whole_);
-        for (RowSpan rows : changed_) {
+        for (RowSpan rows : rows_.Find(frame, whole_)) {
             ScaleFrame(frame, rows, channels_, static_cast<uint32_t*>(s->pixels), s->pitch, where);
             RowSpan out = OutputRows(rows, frame.height, where);
             update_.push_back({where.x, where.y + out.first, where.w, out.end - out.first});
@@ -52,7 +46,7 @@ public:
         SDL_FillRect(s, nullptr,
                      SDL_MapRGB(s->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)));
         shown_ = {};
-        previous_.clear();
+        rows_.Forget();
         whole_ = pending_ = true;
     }
 
@@ -87,33 +81,11 @@ public:
     }
 
 private:
-    // Compares the frame with the one drawn before, row by row, keeps it, and lists the
-    // changed rows (every row when `all`).
-    void FindChangedRows(const Frame& f, bool all) {
-        size_t row_bytes = size_t(f.width) * BytesPerPixel(f.layout);
-        if (previous_.size() != row_bytes * f.height) {
-            previous_.assign(row_bytes * f.height, 0);
-            all = true;
-        }
-        changed_.clear();
-        for (int y = 0; y < f.height; ++y) {
-            const auto* row = static_cast<const uint8_t*>(f.pixels) + size_t(y) * f.pitch_bytes;
-            uint8_t* kept = previous_.data() + size_t(y) * row_bytes;
-            if (!all && std::memcmp(row, kept, row_bytes) == 0) continue;
-            std::memcpy(kept, row, row_bytes);
-            if (!changed_.empty() && y - changed_.back().end < kRowGap)
-                changed_.back().end = y + 1;
-            else
-                changed_.push_back({y, y + 1});
-        }
-    }
-
     SDL_Window* window_;
     SDL_Surface* surface_ = nullptr;
     Channels32 channels_;
     PictureRect shown_;
-    std::vector<uint8_t> previous_;
-    std::vector<RowSpan> changed_;
+    ChangedRows rows_;
     std::vector<SDL_Rect> update_;
     bool whole_ = true;
     bool pending_ = false;

@@ -13,7 +13,7 @@ namespace {
 const std::string kDesktop = std::string(KVIM_SOURCE_DIR) + "/tests/smoke/x_desktop.sh";
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(const std::string& size) {
     // Close-on-exec, so that no other program the test starts holds the desktop open.
     int to_desktop[2], from_desktop[2];
     if (pipe2(to_desktop, O_CLOEXEC) != 0 || pipe2(from_desktop, O_CLOEXEC) != 0) {
@@ -24,9 +24,9 @@ XSession::XSession() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, to_desktop[0], 0);
     posix_spawn_file_actions_adddup2(&actions, from_desktop[1], 1);
-    std::string script = kDesktop;
-    char bash[] = "bash", serve[] = "serve", size[] = "1024x768";
-    char* argv[] = {bash, script.data(), serve, size, nullptr};
+    std::string script = kDesktop, screen = size;
+    char bash[] = "bash", serve[] = "serve";
+    char* argv[] = {bash, script.data(), serve, screen.data(), nullptr};
     if (posix_spawnp(&desktop_, "bash", &actions, nullptr, argv, environ) != 0) desktop_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(to_desktop[0]);

@@ -8,7 +8,8 @@
 
 class XSession {
 public:
-    XSession();
+    // A desktop of the given size ("WIDTHxHEIGHT").
+    explicit XSession(const std::string& size = "1024x768");
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
