@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/full_screen_cover.h"
 #include "platform/sdl/window_background.h"
 #include "platform/sdl/window_icon.h"
 
@@ -125,6 +126,7 @@ bool SdlHost::SetMode(int width, int height, std::string& error) {
 
 void SdlHost::FitToWindow() {
     if (!presenter_ || mode_width_ <= 0) return;
+    if (FullScreen() && place_ == HostPlace::Desktop) KeepCoveringMonitor(window_);
     int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
     presenter_->OutputSize(out_w, out_h);
     SDL_GetWindowSize(window_, &win_w, &win_h);

@@ -150,4 +150,19 @@ std::string Utf8FromCodePage1251(char byte) {
     return n > 0 ? Utf8(wide, n) : "";
 }
 
+void CoverMonitor(void* window) {
+    auto hwnd = static_cast<HWND>(window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT now{};
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor) ||
+        !GetWindowRect(hwnd, &now))
+        return;
+    const RECT& m = monitor.rcMonitor;
+    if (now.left == m.left && now.top == m.top && now.right == m.right && now.bottom == m.bottom)
+        return;
+    SetWindowPos(hwnd, nullptr, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
 }  // namespace platform::windows

@@ -25,6 +25,11 @@ void ShowErrorBox(const std::string& caption, const std::string& text);
 // runtime, or -1 with the errno Linux gives in the same case.
 int OpenSharedFile(const std::string& path, int crt_flags);
 
+// Puts a window (a HWND) back over the whole of its monitor if it no longer covers it. Under
+// Wine the X window manager's answer to the framed window can reach the window after its
+// switch back to full screen and shrink it to its framed size.
+void CoverMonitor(void* window);
+
 // The UTF-8 text of one Windows-1251 byte; empty for a byte without a character.
 std::string Utf8FromCodePage1251(char byte);
 
