@@ -10,6 +10,8 @@ struct PictureRect {
     int y = 0;
     int w = 0;
     int h = 0;
+
+    bool operator==(const PictureRect&) const = default;
 };
 
 // How a picture may be scaled: on a screen by a whole number, which keeps every pixel the

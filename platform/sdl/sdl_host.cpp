@@ -126,7 +126,7 @@ bool SdlHost::SetMode(int width, int height, std::string& error) {
 
 void SdlHost::FitToWindow() {
     if (!presenter_ || mode_width_ <= 0) return;
-    if (FullScreen() && place_ == HostPlace::Desktop) KeepCoveringMonitor(window_);
+    if (FullScreen()) KeepCoveringMonitor(window_);
     int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
     presenter_->OutputSize(out_w, out_h);
     SDL_GetWindowSize(window_, &win_w, &win_h);

@@ -26,8 +26,7 @@ public:
     void Draw(const Frame& frame, PictureRect where) override {
         SDL_Surface* s = Surface();
         if (!s) return;
-        if (whole_ || where.x != shown_.x || where.y != shown_.y || where.w != shown_.w ||
-            where.h != shown_.h) {
+        if (whole_ || where != shown_) {
             if (!server_bars_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
             whole_ = true;
         }

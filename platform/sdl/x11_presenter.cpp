@@ -58,11 +58,11 @@ public:
         // At a whole-number scale the server's nearest pixel is ours; any other scale is ours
         // alone, and the server gets the picture at its own size.
         int k = where.w / frame.width;
-        bool whole = k > 0 && where.w == k * frame.width && where.h == k * frame.height;
-        PictureRect image{0, 0, whole ? frame.width : where.w, whole ? frame.height : where.h};
+        bool by_whole_number = k > 0 && where.w == k * frame.width && where.h == k * frame.height;
+        PictureRect image = by_whole_number ? PictureRect{0, 0, frame.width, frame.height}
+                                            : PictureRect{0, 0, where.w, where.h};
         if (!HasSource(image.w, image.h)) return;
-        if (whole_ || where.x != shown_.x || where.y != shown_.y || where.w != shown_.w ||
-            where.h != shown_.h) {
+        if (whole_ || where != shown_) {
             whole_ = true;
             if (!server_bars_) FillBars(where);
             Scale(image, where);
