@@ -13,6 +13,7 @@
 #include "platform/host/picture_rect.h"
 #include "platform/sdl/frame_scaler.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_services.h"
 #include "tests/smoke/x_session.h"
 
 // Last: Xlib's macros (None, Bool, ...) would break the headers above.
@@ -76,6 +77,20 @@ std::string Differences(const std::vector<uint32_t>& expected, int w, int h) {
     return wrong ? std::to_string(wrong) + " pixels differ, " + report : "";
 }
 
+// The window manager makes the window full screen when it gets to it, which a busy machine can
+// delay past the wait the host allows itself; a picture drawn before would be cut off.
+bool AwaitFullScreen(int w, int h) {
+    SDL_Window* window = platform::InstalledSdlHost()->Window();
+    for (int tries = 0; tries < 1000; ++tries) {
+        int now_w = 0, now_h = 0;
+        SDL_GetWindowSize(window, &now_w, &now_h);
+        if (now_w == w && now_h == h) return true;
+        SDL_Delay(10);
+        SDL_PumpEvents();
+    }
+    return false;
+}
+
 struct Case {
     const char* screen;
     int w, h;
@@ -103,6 +118,7 @@ TEST_P(WindowPicture, ShowsTheScaledFrameWholeAndAfterAChange) {
     ASSERT_TRUE(host.OpenWindow("Kvim3 picture test", kWidth, kHeight, 0xCECECE, error)) << error;
     ASSERT_EQ(platform::DesktopPresentPath(), c.path) << "not the way of presenting wanted";
     ASSERT_TRUE(host.SetMode(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(AwaitFullScreen(c.w, c.h)) << "the window never covered the screen";
 
     std::vector<uint16_t> pixels = Pattern(1);
     host.Present(pixels.data(), kWidth * 2, kWidth, kHeight, platform::PixelLayout::Rgb565);

@@ -22,16 +22,35 @@ fail() {
 # start_desktop WIDTHxHEIGHT (also kept in desktop_w and desktop_h)
 start_desktop() {
   read -r desktop_w desktop_h <<<"${1/x/ }"
+  # Xvfb takes the lowest free display, so often one whose last server is still going away;
+  # that one can take the new server's socket with it, and openbox then cannot connect. A new
+  # server and window manager is the way out.
+  for _ in 1 2 3; do try_desktop "$1" && return; done
+  fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# One try: Xvfb, then openbox until it answers; fails when openbox gives up.
+try_desktop() {
+  local xvfb wm
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
+  xvfb=$!
+  pids+=($xvfb)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
+  wm=$!
+  pids+=($wm)
   # A hang guard: a machine busy with builds has taken over 10 s to bring openbox up.
-  for _ in $(seq 300); do xdotool get_desktop >/dev/null 2>&1 && return; sleep 0.1; done
-  fail "openbox did not start"
+  for _ in $(seq 300); do
+    xdotool get_desktop >/dev/null 2>&1 && return
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$wm" "$xvfb" 2>/dev/null || true
+  wait "$wm" "$xvfb" 2>/dev/null || true
+  return 1
 }
 
 # wait_for COMMAND...: retries the command for up to 20 seconds, until it succeeds.
