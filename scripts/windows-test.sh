@@ -19,4 +19,8 @@ wineserver -w
 wineserver -p
 trap 'wineserver -k || true' EXIT
 scripts/lib/wine-run.sh wineboot --init
-ctest --preset windows -j"$(nproc)"
+# Under load Wine now and then fails to start a program at all (no output, a failure at once:
+# 1 test of 311 in some runs, a different one each time, never alone). A test that fails is
+# run once more; a fault of the program fails both times. The plain and sanitizer builds run
+# the same tests natively and only once.
+ctest --preset windows -j"$(nproc)" --repeat until-pass:2
