@@ -26,10 +26,10 @@ start_desktop() {
   # that one can take the new server's socket with it, and openbox then cannot connect. A new
   # server and window manager is the way out.
   for _ in 1 2 3; do try_desktop "$1" && return; done
-  fail "openbox did not start: $(cat "$work/openbox.log")"
+  fail "openbox could not connect to Xvfb: $(cat "$work/openbox.log")"
 }
 
-# One try: Xvfb, then openbox until it answers; fails when openbox gives up.
+# One try: Xvfb, then openbox until it answers; returns 1 when openbox gives up.
 try_desktop() {
   local xvfb wm
   rm -f "$work/display"
@@ -45,12 +45,14 @@ try_desktop() {
   # A hang guard: a machine busy with builds has taken over 10 s to bring openbox up.
   for _ in $(seq 300); do
     xdotool get_desktop >/dev/null 2>&1 && return
-    kill -0 "$wm" 2>/dev/null || break
+    if ! kill -0 "$wm" 2>/dev/null; then
+      kill "$xvfb" 2>/dev/null || true
+      wait "$xvfb" 2>/dev/null || true
+      return 1
+    fi
     sleep 0.1
   done
-  kill "$wm" "$xvfb" 2>/dev/null || true
-  wait "$wm" "$xvfb" 2>/dev/null || true
-  return 1
+  fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
 # wait_for COMMAND...: retries the command for up to 20 seconds, until it succeeds.
