@@ -12,8 +12,15 @@ const char* const kStateNames[] = {
     "t1_x",    "t1_base", "t2_x",    "t2_base", "random",  "running"};
 }  // namespace
 
+const char* ProgramVersion() { return KVIM_VERSION; }
+
+std::string RecordedBy(const platform::demo::Header& header) {
+    return header.program.empty() ? "1.0.0" : header.program;
+}
+
 platform::demo::Header GameDemoHeader() {
     platform::demo::Header header;
+    header.program = ProgramVersion();
     for (const DataFile& file : DataFiles::All)
         header.data.push_back(platform::demo::DigestFile(file.GamePath, file.Path));
     header.state.assign(std::begin(kStateNames), std::end(kStateNames));

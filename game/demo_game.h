@@ -6,8 +6,14 @@
 
 #include "platform/demo/demo_format.h"
 
-// The header for a demo recorded in the current folder: its data files' digests and the
-// state's field names.
+// The version of this program, as its demos name it.
+const char* ProgramVersion();
+// The version of the program that recorded a demo: demos made before they said so count as
+// the first version.
+std::string RecordedBy(const platform::demo::Header& header);
+
+// The header for a demo recorded in the current folder: this program's version, its data
+// files' digests and the state's field names.
 platform::demo::Header GameDemoHeader();
 // The state after a frame, in the header's order.
 void ReadGameState(std::vector<int64_t>& out);

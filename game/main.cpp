@@ -21,9 +21,9 @@ int Fail(const std::string& message, int status) {
 
 int main(int argc, char** argv) {
     std::string record, play;
-    if (argc == 3 && !std::strcmp(argv[1], "--record"))
+    if (argc == 3 && !std::strcmp(argv[1], "--record") && *argv[2])
         record = argv[2];
-    else if (argc == 3 && !std::strcmp(argv[1], "--play"))
+    else if (argc == 3 && !std::strcmp(argv[1], "--play") && *argv[2])
         play = argv[2];
     else if (argc != 1)
         return Fail("usage: kvim3 [--record DEMO | --play DEMO]", 2);
@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     player.Finish();
     platform::StopSdlPlatform();
     if (!player.message().empty()) std::fprintf(stderr, "kvim3: %s\n", player.message().c_str());
-    if (player.outcome() == platform::demo::Outcome::Diverged) return 1;
+    if (player.outcome() == platform::demo::Outcome::Diverged ||
+        player.outcome() == platform::demo::Outcome::Refused)
+        return 1;
     return status;
 }

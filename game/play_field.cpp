@@ -1,5 +1,7 @@
 #include "game/play_field.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "game/engine_objects.h"
@@ -24,14 +26,21 @@ void DrawFace(int32_t kind) {
     FacesPic->DrawRect(MainScreen->Back, t.X, t.Baseline - t.Rise, cell);
 }
 
+// A position for drawing at the pointer: one far outside the screen (a script or demo may say
+// anything) is drawn as far outside, where no arithmetic on it can overflow.
+int32_t DrawnAt(int32_t pointer, int32_t offset) {
+    constexpr int64_t kFarOutside = int64_t(1) << 20;
+    return int32_t(std::clamp(int64_t(pointer) + offset, -kFarOutside, kFarOutside));
+}
+
 void DrawCrosshair() {
-    CursorPic->DrawRect(MainScreen->Back, GameState.MouseX - 16, GameState.MouseY - 16,
-                        RECT{0, 0, 32, 32});
+    CursorPic->DrawRect(MainScreen->Back, DrawnAt(GameState.MouseX, -16),
+                        DrawnAt(GameState.MouseY, -16), RECT{0, 0, 32, 32});
 }
 
 void DrawWeapon() {
     int32_t col = GameState.Band * 90, row = GameState.FireFlash * 70;
-    WeaponPic->DrawRect(MainScreen->Back, GameState.MouseX, 370,
+    WeaponPic->DrawRect(MainScreen->Back, DrawnAt(GameState.MouseX, 0), 370,
                         RECT{col, row, col + 90, row + 70});
     if (GameState.FireFlash == 1) GameState.FireFlash = 0;
 }

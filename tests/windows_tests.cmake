@@ -10,6 +10,9 @@ set(KVIM_LINUX_ONLY_AREAS
 set(linux_only_files
   e2e/hostile_data_test.cpp          # fork() and POSIX rlimits
   e2e/demo_test.cpp                  # truncate and POSIX quoting of its files
+  e2e/demo_fixture.cpp               # the demo tests' own, as above
+  e2e/hostile_demo_test.cpp          # FIFOs, /dev/zero and getrusage
+  demo/recorder_limits_test.cpp      # POSIX rlimits, for a full disk
   faults/no_display_test.cpp         # DISPLAY and WAYLAND_DISPLAY
   faults/read_only_test.cpp          # setpriv, to drop root's rights
   faults/no_audio_test.cpp           # GameRun::RunInChild, a fork()

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
+#include "platform/demo/demo_limits.h"
 #include "platform/win32/files.h"
 
 namespace platform::demo {
 
 namespace {
 
-constexpr size_t kLargestHeader = 64 * 1024;
 constexpr uint8_t kEscape = 31;
 
 std::array<uint32_t, 256> MakeCrcTable() {
@@ -48,8 +50,8 @@ uint32_t Get32(const uint8_t* p) {
 // Reads records from one chunk's bytes; false on a malformed record.
 class RecordReader {
 public:
-    RecordReader(const uint8_t* p, size_t n, int32_t& px, int32_t& py)
-        : p_(p), end_(p + n), px_(px), py_(py) {}
+    RecordReader(const uint8_t* p, size_t n, PointerAt& pointer)
+        : p_(p), end_(p + n), pointer_(pointer) {}
     bool AtEnd() const { return p_ == end_; }
 
     bool Next(Record& r) {
@@ -85,10 +87,20 @@ private:
         }
         return false;
     }
-    bool Signed(int32_t& out) {
+    // A signed value the recorder wrote from 32 bits (an offset from 64-bit arithmetic may
+    // take 33 or 34).
+    bool Signed(int64_t& out) {
         uint64_t v;
         if (!Varint(v)) return false;
-        out = int32_t(ZigZagDecode(v));
+        out = ZigZagDecode(v);
+        return out >= -(int64_t(1) << 34) && out <= int64_t(1) << 34;
+    }
+    static bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+    // A position, relative to the last one, that must fit in 32 bits.
+    bool Position(int64_t offset, int32_t from, int32_t& out) {
+        int64_t at = int64_t(from) + offset;
+        if (!Fits32(at)) return false;
+        out = int32_t(at);
         return true;
     }
     bool EventFields(Record& r) {
@@ -97,23 +109,24 @@ private:
         e.kind = EventKind(r.value);
         switch (e.kind) {
         case EventKind::PointerMove: {
-            int32_t ox, oy;
-            if (!Signed(e.dx) || !Signed(e.dy) || !Signed(ox) || !Signed(oy)) return false;
-            e.x = px_ + e.dx + ox;
-            e.y = py_ + e.dy + oy;
-            px_ = e.x;
-            py_ = e.y;
+            int64_t dx, dy, ox, oy;
+            if (!Signed(dx) || !Signed(dy) || !Signed(ox) || !Signed(oy) || !Fits32(dx) ||
+                !Fits32(dy))
+                return false;
+            e.dx = int32_t(dx);
+            e.dy = int32_t(dy);
+            if (!Position(dx + ox, pointer_.x, e.x) || !Position(dy + oy, pointer_.y, e.y))
+                return false;
+            pointer_ = {e.x, e.y};
             return true;
         }
         case EventKind::ButtonDown:
         case EventKind::ButtonUp: {
             if (p_ == end_ || *p_ > uint8_t(MouseButton::Middle)) return false;
             e.button = MouseButton(*p_++);
-            int32_t ox, oy;
-            if (!Signed(ox) || !Signed(oy)) return false;
-            e.x = px_ + ox;
-            e.y = py_ + oy;
-            return true;
+            int64_t ox, oy;
+            return Signed(ox) && Signed(oy) && Position(ox, pointer_.x, e.x) &&
+                   Position(oy, pointer_.y, e.y);
         }
         case EventKind::KeyDown:
         case EventKind::KeyUp:
@@ -126,8 +139,7 @@ private:
 
     const uint8_t* p_;
     const uint8_t* end_;
-    int32_t& px_;
-    int32_t& py_;
+    PointerAt& pointer_;
 };
 
 }  // namespace
@@ -163,8 +175,25 @@ DataDigest DigestFile(const char* windows_path, const std::string& path) {
     return d;
 }
 
+std::string Printable(const std::string& text, size_t longest) {
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < longest; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += char(c);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+        out += escaped;
+    }
+    if (text.size() > longest) out += "...";
+    return out;
+}
+
 std::string EncodeHeader(const Header& header) {
     std::string text = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
+    if (!header.program.empty()) text += "program " + header.program + "\n";
     for (const DataDigest& d : header.data) {
         text += "data " + d.path + " ";
         text += d.size < 0 ? "- -" : std::to_string(d.size) + " " + Hex(d.fnv64, 16);
@@ -184,8 +213,12 @@ bool DecodeHeader(const std::vector<uint8_t>& bytes, Header& out, size_t& body,
     bool first = true;
     while (true) {
         size_t eol = at;
-        while (eol < bytes.size() && eol < kLargestHeader && bytes[eol] != '\n') ++eol;
-        if (eol >= bytes.size() || eol >= kLargestHeader) {
+        while (eol < bytes.size() && eol < kLargestHeaderBytes && bytes[eol] != '\n') ++eol;
+        if (eol >= kLargestHeaderBytes) {
+            error = first ? "is not a kvim3 demo" : "has a header longer than any demo's";
+            return false;
+        }
+        if (eol >= bytes.size()) {
             error = first ? "is not a kvim3 demo" : "ends inside its header";
             return false;
         }
@@ -201,16 +234,21 @@ bool DecodeHeader(const std::vector<uint8_t>& bytes, Header& out, size_t& body,
                 return false;
             }
             if (version != kVersion) {
-                error = "is a kvim3 demo of format " + w[2] + "; this program reads format " +
-                        std::to_string(kVersion);
+                error = "is a kvim3 demo of format " + Printable(w[2], 20) +
+                        "; this program reads format " + std::to_string(kVersion);
                 return false;
             }
             first = false;
+        } else if (w.size() == 2 && w[0] == "program" && out.program.empty() && out.data.empty() &&
+                   w[1].size() <= 32 &&
+                   w[1].find_first_not_of("0123456789.abcdefghijklmnopqrstuvwxyz"
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ+-_") == std::string::npos) {
+            out.program = w[1];
         } else if (!w.empty() && w[0] == "data" && w.size() == 4) {
             DataDigest d;
             d.path = w[1];
             if (w[2] != "-" && (!ParseInt(w[2], d.size) || !ParseHex(w[3], d.fnv64))) {
-                error = "has a damaged header (line '" + line + "')";
+                error = "has a damaged header (line '" + Printable(line) + "')";
                 return false;
             }
             out.data.push_back(d);
@@ -225,7 +263,7 @@ bool DecodeHeader(const std::vector<uint8_t>& bytes, Header& out, size_t& body,
             body = eol + 1;
             return true;
         } else {
-            error = "has a damaged header (line '" + line + "')";
+            error = "has a damaged header (line '" + Printable(line) + "')";
             return false;
         }
         at = eol + 1;
@@ -287,6 +325,8 @@ void RecordWriter::PutFrame(const std::vector<int64_t>& state, std::vector<int64
 
 std::vector<uint8_t> MakeChunk(const std::vector<uint8_t>& records) {
     const size_t n = records.size();
+    // A longer chunk's length would wrap: a demo no reader could read.
+    if (n > kLargestChunkBytes) std::abort();
     std::vector<uint8_t> chunk(4 + n + 4);
     const uint16_t length = uint16_t(n), complement = uint16_t(~length);
     const uint32_t crc = Crc32(records.data(), n);
@@ -299,43 +339,56 @@ std::vector<uint8_t> MakeChunk(const std::vector<uint8_t>& records) {
     return chunk;
 }
 
+ChunkStart ReadChunkStart(const uint8_t* at, size_t available) {
+    ChunkStart start;
+    if (available < 4) {
+        start.ending = Ending::CutShort;
+        return start;
+    }
+    uint16_t n = uint16_t(at[0] | at[1] << 8);
+    uint16_t not_n = uint16_t(at[2] | at[3] << 8);
+    start.length = n;
+    if (uint16_t(~n) != not_n)
+        start.ending = Ending::Damaged;
+    else if (available < size_t(4) + n + 4)
+        start.ending = Ending::CutShort;
+    return start;
+}
+
+bool ChunkCheckHolds(const uint8_t* records, size_t length) {
+    return Get32(records + length) == Crc32(records, length);
+}
+
+bool DecodeRecords(const uint8_t* records, size_t size, PointerAt& pointer,
+                   std::vector<Record>& out) {
+    RecordReader reader(records, size, pointer);
+    for (Record r; !reader.AtEnd();) {
+        if (!reader.Next(r)) return false;
+        out.push_back(std::move(r));
+    }
+    return true;
+}
+
 Body DecodeBody(const std::vector<uint8_t>& bytes, size_t offset) {
     Body body;
-    int32_t px = 0, py = 0;
+    PointerAt pointer;
     size_t at = offset;
     while (at < bytes.size()) {
         body.damage_at = at;
-        if (bytes.size() - at < 4) {
-            body.ending = Ending::CutShort;
-            return body;
-        }
-        uint16_t n = uint16_t(bytes[at] | bytes[at + 1] << 8);
-        uint16_t not_n = uint16_t(bytes[at + 2] | bytes[at + 3] << 8);
-        if (uint16_t(~n) != not_n) {
-            body.ending = Ending::Damaged;
-            return body;
-        }
-        if (bytes.size() - at < size_t(4) + n + 4) {
-            body.ending = Ending::CutShort;
-            return body;
-        }
+        ChunkStart start = ReadChunkStart(bytes.data() + at, bytes.size() - at);
         const uint8_t* records = bytes.data() + at + 4;
-        if (Get32(records + n) != Crc32(records, n)) {
-            body.ending = Ending::Damaged;
-            return body;
-        }
-        RecordReader reader(records, n, px, py);
+        if (start.ending == Ending::Whole && !ChunkCheckHolds(records, start.length))
+            start.ending = Ending::Damaged;
         std::vector<Record> chunk;
-        for (Record r; !reader.AtEnd();) {
-            if (!reader.Next(r)) {
-                body.ending = Ending::Damaged;
-                return body;
-            }
-            chunk.push_back(std::move(r));
+        if (start.ending == Ending::Whole && !DecodeRecords(records, start.length, pointer, chunk))
+            start.ending = Ending::Damaged;
+        if (start.ending != Ending::Whole) {
+            body.ending = start.ending;
+            return body;
         }
         body.records.insert(body.records.end(), std::make_move_iterator(chunk.begin()),
                             std::make_move_iterator(chunk.end()));
-        at += size_t(4) + n + 4;
+        at += size_t(4) + start.length + 4;
     }
     body.damage_at = at;
     return body;

@@ -4,6 +4,7 @@
 // then chunks of records, each with its own check, written as the game goes:
 //
 //   kvim3 demo 1
+//   program VERSION          the version of the program that recorded it (absent: the first)
 //   data PATH SIZE FNV64     one line per data file ('-' for both: missing)
 //   state NAME NAME ...      the game's state fields checked at each frame
 //   check CRC32              of the header's bytes before this line
@@ -48,6 +49,7 @@ struct DataDigest {
 };
 
 struct Header {
+    std::string program;  // empty when the header does not say
     std::vector<DataDigest> data;
     std::vector<std::string> state;
 };
@@ -61,8 +63,13 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 
 std::string EncodeHeader(const Header& header);
 // Parses the header at the start of `bytes`; on success `body` is the offset of the first
-// chunk. On failure `error` says why, for "FILE <error>".
+// chunk. On failure `error` says why, for "FILE <error>". A header longer than
+// kLargestHeaderBytes is refused.
 bool DecodeHeader(const std::vector<uint8_t>& bytes, Header& out, size_t& body, std::string& error);
+
+// Text taken from a demo, fit to print on one line: control and other non-ASCII bytes as \xNN,
+// cut to `longest` bytes of the file with "..." after.
+std::string Printable(const std::string& text, size_t longest = 60);
 
 // A record, decoded.
 struct Record {
@@ -87,7 +94,11 @@ private:
     int32_t pointer_y_ = 0;
 };
 
-// Wraps records into a chunk: length, its complement, records, CRC32.
+// The most records' bytes a chunk holds (its length is 16 bits); a writer starts a new chunk
+// well before it, as a record is at most a few dozen bytes.
+inline constexpr size_t kLargestChunkBytes = 0xFFFF;
+// Wraps records into a chunk: length, its complement, records, CRC32. At most
+// kLargestChunkBytes of records.
 std::vector<uint8_t> MakeChunk(const std::vector<uint8_t>& records);
 
 // How the chunks of a file ended.
@@ -106,6 +117,25 @@ struct Body {
 };
 
 Body DecodeBody(const std::vector<uint8_t>& bytes, size_t offset);
+
+// The pointer position events are written against, carried from chunk to chunk.
+struct PointerAt {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+// Appends the records of one chunk's bytes (already checked); false when one is malformed or
+// holds a value out of its range (a position past 32 bits).
+bool DecodeRecords(const uint8_t* records, size_t size, PointerAt& pointer,
+                   std::vector<Record>& out);
+// How a chunk at `at` in `size` available bytes starts: its records' length, or the ending
+// there (CutShort: fewer bytes than it needs; Damaged: its length and complement disagree).
+struct ChunkStart {
+    Ending ending = Ending::Whole;
+    size_t length = 0;
+};
+ChunkStart ReadChunkStart(const uint8_t* at, size_t available);
+// The check after a chunk's records.
+bool ChunkCheckHolds(const uint8_t* records, size_t length);
 
 int64_t ZigZagDecode(uint64_t v);
 uint64_t ZigZag(int64_t v);

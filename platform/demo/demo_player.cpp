@@ -1,22 +1,27 @@
 #include "platform/demo/demo_player.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/demo/demo_limits.h"
 #include "platform/dinput/dinput.h"
 #include "platform/host/host.h"
+#include "platform/win32/files.h"
 
 namespace platform::demo {
 
 namespace {
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buffer[1 << 15];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        out.insert(out.end(), buffer, buffer + n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    return !failed;
+// The longest the viewer sleeps before it looks at its window again.
+constexpr int64_t kWatchSliceNs = 20 * 1000000;
+
+// A clock reading from its record: the difference from the last one, in kNsUnit. False when
+// the sum would leave the range any real clock reads in.
+bool NextReading(const Record& r, int64_t last, int64_t& out) {
+    int64_t units = ZigZagDecode(r.value);
+    constexpr int64_t kMostUnits = kLargestClockReadingNs / kNsUnit;
+    if (units > kMostUnits || units < -kMostUnits) return false;
+    out = last + units * kNsUnit;
+    return out >= 0 && out <= kLargestClockReadingNs;
 }
 
 const char* Doing(Kind kind) {
@@ -39,25 +44,49 @@ public:
     explicit PlaybackClock(Player& p) : p_(p) {}
     int64_t Nanoseconds() override {
         if (const Record* r = p_.Take(Kind::Nanoseconds)) {
-            p_.decoded_ns_ += ZigZagDecode(r->value) * kNsUnit;
-            p_.now_ns_ = p_.decoded_ns_;
+            int64_t ns = 0;
+            std::string why;
+            if (!NextReading(*r, p_.decoded_ns_, ns))
+                why = "the clock reads past any machine's";
+            else
+                why = p_.clock_check_.Reading(ns);
+            if (!why.empty()) {
+                p_.Implausible(why);
+                return p_.now_ns_;
+            }
+            p_.decoded_ns_ = p_.now_ns_ = ns;
             p_.follower_.SleepUntil(p_.now_ns_);
         }
         return p_.now_ns_;
     }
     uint32_t MillisecondsOfDayUtc() override {
-        if (const Record* r = p_.Take(Kind::TimeOfDay)) p_.time_of_day_ = uint32_t(r->value);
+        if (const Record* r = p_.Take(Kind::TimeOfDay)) {
+            std::string why = r->value > UINT32_MAX ? "the time of day is out of range"
+                                                    : p_.clock_check_.TimeOfDay(uint32_t(r->value));
+            if (!why.empty())
+                p_.Implausible(why);
+            else
+                p_.time_of_day_ = uint32_t(r->value);
+        }
         return p_.time_of_day_;
     }
     uint32_t Ticks() override {
         if (const Record* r = p_.Take(Kind::Ticks)) {
-            p_.ticks_ += uint32_t(ZigZagDecode(r->value));
+            uint32_t ticks = p_.ticks_ + uint32_t(uint64_t(ZigZagDecode(r->value)));
+            if (std::string why = p_.clock_check_.Ticks(ticks); !why.empty()) {
+                p_.Implausible(why);
+                return p_.ticks_;
+            }
+            p_.ticks_ = ticks;
             p_.ticks_ns_ = p_.now_ns_;
         }
-        if (!p_.playing_) return p_.ticks_ + uint32_t((p_.now_ns_ - p_.ticks_ns_) / 1000000);
+        if (!p_.playing_)
+            return p_.ticks_ + uint32_t(uint64_t((p_.now_ns_ - p_.ticks_ns_) / 1000000));
         return p_.ticks_;
     }
-    void Sleep(uint32_t ms) override { Until(p_.now_ns_ + int64_t(ms) * 1000000, ms + 1); }
+    void Sleep(uint32_t ms) override {
+        Until(p_.now_ns_ + int64_t(ms) * 1000000, uint64_t(ms) + 1);
+    }
     void SleepUntil(int64_t ns) override { Until(ns, 0); }
 
 private:
@@ -67,6 +96,7 @@ private:
                 p_.Diverge("the game sleeps in another way than the demo");
                 return;
             }
+            p_.clock_check_.SleptUntil(ns);
             p_.Pace(ns);
             return;
         }
@@ -81,9 +111,11 @@ class Player::PlaybackEvents final : public EventSource {
 public:
     explicit PlaybackEvents(Player& p) : p_(p) {}
     void Poll(std::vector<Event>& out) override {
-        if (p_.watch_) Watch();
+        p_.Watch();
         if (const Record* r = p_.Take(Kind::Poll)) {
-            for (uint64_t i = 0; i < r->value; ++i) {
+            // The events may go on in the next chunks, which take the place of this one.
+            const uint64_t events = r->value;
+            for (uint64_t i = 0; i < events; ++i) {
                 const Record* e = p_.Take(Kind::Event);
                 if (!e) break;
                 out.push_back(e->event);
@@ -98,19 +130,6 @@ public:
     }
 
 private:
-    void Watch() {
-        std::vector<Event> seen;
-        p_.watch_->Poll(seen);
-        for (const Event& e : seen) {
-            bool stop = e.kind == EventKind::CloseRequest ||
-                        (e.kind == EventKind::KeyDown && (e.key == DIK_ESCAPE || e.key == DIK_F10));
-            if (stop && p_.playing_) {
-                p_.playing_ = false;
-                p_.outcome_ = Outcome::Stopped;
-                p_.message_ = p_.path_ + ": stopped at frame " + std::to_string(p_.frame_);
-            }
-        }
-    }
     Player& p_;
 };
 
@@ -118,38 +137,80 @@ Player::~Player() { Finish(); }
 
 bool Player::Open(const std::string& path, std::string& error) {
     path_ = path;
-    std::vector<uint8_t> bytes;
-    if (!ReadWhole(path, bytes)) {
-        error = "cannot read the demo " + path;
+    return reader_.Open(path, error) && Scan(error);
+}
+
+bool Player::Open(std::FILE* stream, const std::string& name, std::string& error) {
+    path_ = name;
+    return reader_.Open(stream, name, error) && Scan(error);
+}
+
+// Reads every chunk once: the demo's frames and length, and the clock checks that need no
+// game (the sleeps are checked as it plays, against what the game asks).
+bool Player::Scan(std::string& error) {
+    ClockCheck check;
+    int64_t frames = 0, ns = 0;
+    uint32_t ticks = 0;
+    bool any_reading = false;
+    auto implausible = [&](const std::string& why) {
+        error = path_ + ": frame " + std::to_string(frames) + ": implausible clock: " + why;
+        return false;
+    };
+    while (reader_.NextChunk(chunk_)) {
+        for (const Record& r : chunk_) {
+            std::string why;
+            switch (r.kind) {
+            case Kind::Frame: ++frames; break;
+            case Kind::Nanoseconds:
+                if (!NextReading(r, ns, ns))
+                    return implausible("the clock reads past any machine's");
+                why = check.Reading(ns);
+                if (!any_reading) first_ns_ = ns;
+                any_reading = true;
+                if (ns - first_ns_ > kLongestDemoMs * 1000000) {
+                    error = path_ + " is longer than a demo may be (" +
+                            std::to_string(kLongestDemoMs / 3600000) + " hours of recorded time)";
+                    return false;
+                }
+                break;
+            case Kind::Ticks:
+                ticks += uint32_t(uint64_t(ZigZagDecode(r.value)));
+                why = check.Ticks(ticks);
+                break;
+            case Kind::TimeOfDay:
+                why = r.value > UINT32_MAX ? "the time of day is out of range"
+                                           : check.TimeOfDay(uint32_t(r.value));
+                break;
+            default: break;
+            }
+            if (!why.empty()) return implausible(why);
+        }
+    }
+    if (reader_.ending() == Ending::Damaged) {
+        error = reader_.Problem();
         return false;
     }
-    size_t body = 0;
-    if (!DecodeHeader(bytes, header_, body, error)) {
-        error = path + " " + error;
+    frames_held_ = frames;
+    last_ns_ = ns;
+    if (!reader_.Rewind()) {
+        error = reader_.Problem();
         return false;
     }
-    body_ = DecodeBody(bytes, body);
-    if (body_.ending == Ending::Damaged) {
-        error = path + " is damaged at byte " + std::to_string(body_.damage_at) +
-                " (a chunk fails its check)";
-        return false;
-    }
+    chunk_.clear();
+    next_ = 0;
     return true;
 }
 
 void Player::Start(StateReader state, Clock* pace, EventSource* watch) {
     state_ = std::move(state);
-    expected_.assign(header_.state.size(), 0);
-    for (const Record& r : body_.records) {
-        if (r.kind != Kind::Nanoseconds) continue;
-        first_ns_ = now_ns_ = ZigZagDecode(r.value) * kNsUnit;
-        break;
-    }
+    expected_.assign(header().state.size(), 0);
+    now_ns_ = first_ns_;
     follower_.SleepUntil(first_ns_);
     pace_ = pace;
-    if (pace_) pace_origin_ = pace_->Nanoseconds();
+    Rebase();
     watch_ = watch;
     playing_ = true;
+    DiscardFileWrites(true);
     cover_.Lay(std::make_unique<PlaybackClock>(*this), std::make_unique<PlaybackEvents>(*this),
                [this] { CheckFrame(); });
 }
@@ -157,40 +218,85 @@ void Player::Start(StateReader state, Clock* pace, EventSource* watch) {
 void Player::Finish() {
     if (!cover_.Laid()) return;
     if (playing_) {
-        if (next_ < body_.records.size() && body_.records[next_].kind == Kind::End) {
+        const Record* r = Peek();
+        if (r && r->kind == Kind::End)
             playing_ = false;
-        } else if (next_ < body_.records.size()) {
-            Diverge(std::string("the game ends where the demo ") +
-                    Doing(body_.records[next_].kind));
-        } else {
+        else if (r)
+            Diverge(std::string("the game ends where the demo ") + Doing(r->kind));
+        else
             Take(Kind::End);  // settles a demo without its end as cut short
-        }
     }
     cover_.Lift();
+    DiscardFileWrites(false);
+}
+
+const Record* Player::Peek() {
+    if (next_ < chunk_.size()) return &chunk_[next_];
+    next_ = 0;
+    while (reader_.NextChunk(chunk_))
+        if (!chunk_.empty()) return &chunk_[0];
+    // The file read through whole when it was opened, but not now: it changed meanwhile.
+    if (reader_.ending() == Ending::Damaged) Stop(Outcome::Refused, reader_.Problem());
+    return nullptr;
 }
 
 const Record* Player::Take(Kind kind) {
     if (!playing_) return nullptr;
-    if (next_ == body_.records.size()) {
-        playing_ = false;
-        outcome_ = Outcome::CutShort;
-        message_ = path_ + " ends at frame " + std::to_string(frame_) +
-                   " without its end (the recording was cut short); played up to there";
+    const Record* r = Peek();
+    if (!playing_) return nullptr;
+    if (!r) {
+        Stop(Outcome::CutShort, path_ + " ends at frame " + std::to_string(frame_) +
+                                    " without its end (the recording was cut short); played up "
+                                    "to there");
         return nullptr;
     }
-    const Record& r = body_.records[next_];
-    if (r.kind != kind) {
-        Diverge(std::string("the game ") + Doing(kind) + " where the demo " + Doing(r.kind));
+    if (r->kind != kind) {
+        Diverge(std::string("the game ") + Doing(kind) + " where the demo " + Doing(r->kind));
         return nullptr;
     }
     ++next_;
-    return &r;
+    return r;
+}
+
+void Player::Stop(Outcome outcome, const std::string& what) {
+    playing_ = false;
+    outcome_ = outcome;
+    message_ = what;
 }
 
 void Player::Diverge(const std::string& what) {
-    playing_ = false;
-    outcome_ = Outcome::Diverged;
-    message_ = path_ + ": frame " + std::to_string(frame_) + " differs: " + what;
+    Stop(Outcome::Diverged, path_ + ": frame " + std::to_string(frame_) + " differs: " + what);
+}
+
+void Player::Implausible(const std::string& why) {
+    Stop(Outcome::Refused,
+         path_ + ": frame " + std::to_string(frame_) + ": implausible clock: " + why);
+}
+
+void Player::Watch() {
+    if (!watch_) return;
+    std::vector<Event> seen;
+    watch_->Poll(seen);
+    for (const Event& e : seen) {
+        bool key = e.kind == EventKind::KeyDown;
+        if (e.kind == EventKind::CloseRequest ||
+            (key && (e.key == DIK_ESCAPE || e.key == DIK_F10))) {
+            if (playing_)
+                Stop(Outcome::Stopped, path_ + ": stopped at frame " + std::to_string(frame_));
+        } else if (key && e.key == DIK_SPACE) {
+            paused_ = !paused_;
+            Rebase();
+        } else if (key && (e.key == DIK_RIGHT || e.key == DIK_LEFT)) {
+            speed_ = std::clamp(e.key == DIK_RIGHT ? speed_ * 2 : speed_ / 2, 1, 8);
+            Rebase();
+        }
+    }
+}
+
+void Player::Rebase() {
+    if (!pace_) return;
+    pace_origin_ = pace_->Nanoseconds();
+    pace_base_ = now_ns_;
 }
 
 void Player::CheckFrame() {
@@ -201,7 +307,7 @@ void Player::CheckFrame() {
     size_t d = 0;
     for (size_t i = 0; i < 64 && (r->value >> i); ++i) {
         if (!(r->value >> i & 1)) continue;
-        if (i >= expected_.size()) {
+        if (i >= expected_.size() || d >= r->deltas.size()) {
             Diverge("the demo checks more state than the game has");
             return;
         }
@@ -213,8 +319,8 @@ void Player::CheckFrame() {
     for (size_t i = 0; i < expected_.size() && i < actual_.size(); ++i) {
         if (actual_[i] == expected_[i]) continue;
         if (!differs.empty()) differs += ", ";
-        differs += header_.state[i] + " is " + std::to_string(actual_[i]) + " where the demo has " +
-                   std::to_string(expected_[i]);
+        differs += header().state[i] + " is " + std::to_string(actual_[i]) +
+                   " where the demo has " + std::to_string(expected_[i]);
     }
     if (!differs.empty()) {
         Diverge(differs);
@@ -224,7 +330,14 @@ void Player::CheckFrame() {
 }
 
 void Player::Pace(int64_t recorded_ns) {
-    if (pace_) pace_->SleepUntil(pace_origin_ + (recorded_ns - first_ns_));
+    if (!pace_) return;
+    while (playing_) {
+        const int64_t due = pace_origin_ + (recorded_ns - pace_base_) / speed_;
+        int64_t now = pace_->Nanoseconds();
+        if (!paused_ && now >= due) return;
+        pace_->SleepUntil(paused_ ? now + kWatchSliceNs : std::min(due, now + kWatchSliceNs));
+        Watch();
+    }
 }
 
 }  // namespace platform::demo

@@ -1,5 +1,6 @@
 #include "platform/dsound/capture_audio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,19 +33,29 @@ void CaptureAudio::Update() {
     }
     size_t frames = size_t(now - mixed_until_);
     mixed_until_ = now;
+    size_t kept = 0;
     if (recording_) {
         size_t at = recorded_.size();
-        recorded_.resize(at + frames * kMixChannels);
-        mixer_.Mix(recorded_.data() + at, frames);
-    } else if (mixer_.AnyPlaying()) {
-        mixer_.Mix(nullptr, frames);
+        kept = std::min(frames, most_frames_ - at / kMixChannels);
+        recorded_.resize(at + kept * kMixChannels);
+        mixer_.Mix(recorded_.data() + at, kept);
+        if (kept < frames) cut_ = true;
     }
+    if (kept < frames && mixer_.AnyPlaying()) mixer_.Mix(nullptr, frames - kept);
 }
 
-void CaptureAudio::StartRecording() {
+void CaptureAudio::Follow(Clock* clock) {
+    if (started_) Update();
+    follow_ = clock;
+    started_ = false;
+}
+
+void CaptureAudio::StartRecording(size_t most_frames) {
     Update();
     recorded_.clear();
     recording_ = true;
+    most_frames_ = most_frames;
+    cut_ = false;
 }
 
 const std::vector<int16_t>& CaptureAudio::Recorded() {

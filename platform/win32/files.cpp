@@ -19,6 +19,10 @@ void Fail() { last_errno = errno; }
 int Descriptor(HANDLE h) { return int(reinterpret_cast<intptr_t>(h)) - 1; }
 HANDLE FromDescriptor(int fd) { return reinterpret_cast<HANDLE>(intptr_t(fd) + 1); }
 
+bool discard_writes = false;
+// The handle of a file whose writes go nowhere: no descriptor's.
+HANDLE const kDiscarding = reinterpret_cast<HANDLE>(intptr_t(-2));
+
 }  // namespace
 
 namespace platform {
@@ -39,6 +43,8 @@ std::string LastFileFault() {
     return last_errno == ENXIO ? "not a regular file" : std::strerror(last_errno);
 }
 
+void DiscardFileWrites(bool discard) { discard_writes = discard; }
+
 }  // namespace platform
 
 HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
@@ -46,6 +52,10 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD dispositi
         errno = EINVAL;
         Fail();
         return INVALID_HANDLE_VALUE;
+    }
+    if (discard_writes) {
+        last_error = ERROR_ALREADY_EXISTS;
+        return kDiscarding;
     }
     std::string path = platform::MapPath(name);
     last_error = ERROR_ALREADY_EXISTS;
@@ -73,6 +83,10 @@ int32_t WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, voi
         Fail();
         return 0;
     }
+    if (file == kDiscarding) {
+        if (written) *written = size;
+        return 1;
+    }
     const char* bytes = static_cast<const char*>(data);
     DWORD done = 0;
     while (done < size) {
@@ -94,13 +108,13 @@ int32_t CloseHandle(HANDLE handle) {
         Fail();
         return 0;
     }
-    if (fsys::Close(Descriptor(handle)) == 0) return 1;
+    if (handle == kDiscarding || fsys::Close(Descriptor(handle)) == 0) return 1;
     Fail();
     return 0;
 }
 
 int32_t DeleteFileA(const char* name) {
-    if (fsys::Remove(platform::MapPath(name)) == 0) return 1;
+    if (discard_writes || fsys::Remove(platform::MapPath(name)) == 0) return 1;
     Fail();
     return 0;
 }

@@ -17,6 +17,11 @@ std::FILE* OpenStream(const char* windows_path);
 // Why the last of the handle calls below failed on this thread, in the system's words, or
 // "not a regular file".
 std::string LastFileFault();
+
+// While on, the handle calls below write nothing: a file is "opened", written and deleted with
+// success and the disk stays as it was. A demo's playback turns it on, so that watching or
+// checking someone's game never writes the watcher's files (their score file above all).
+void DiscardFileWrites(bool discard);
 }  // namespace platform
 
 // Win32's handle calls for writing a file in place (regular files only, as above).

@@ -1,95 +1,13 @@
 // Demos played back headless: a scripted game recorded as a demo replays row for row; a moved
 // click, other data, a file cut short and a damaged file are each found and named.
-#include <fstream>
-#include <sstream>
-
-#include "platform/demo/demo_format.h"
-#include "replay_run.h"
+#include "demo_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace platform::demo;
 
 namespace {
-
-// The page's whole game, with a screenshot in the middle of play.
-std::string WholeGameScript() {
-    std::ifstream in(KVIM_SOURCE_DIR "/tests/web/replay_game.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    const std::string before = "4000 move 400 380\n";
-    size_t at = script.find(before);
-    if (at != std::string::npos) script.insert(at + before.size(), "4000 shot script.bmp\n");
-    return script;
-}
-
-std::vector<uint8_t> Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
-
-void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 int Lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
-
-// Writes records again as a demo's chunks, a few hundred records each.
-std::vector<uint8_t> Encode(const Header& header, const std::vector<Record>& records) {
-    std::string text = EncodeHeader(header);
-    std::vector<uint8_t> file(text.begin(), text.end());
-    RecordWriter writer;
-    std::vector<int64_t> state(header.state.size(), 0), last;
-    size_t in_chunk = 0;
-    for (const Record& r : records) {
-        if (r.kind == Kind::Event) {
-            writer.PutEvent(r.event);
-        } else if (r.kind == Kind::Frame) {
-            size_t d = 0;
-            for (size_t i = 0; i < state.size(); ++i)
-                if (r.value >> i & 1) state[i] += r.deltas[d++];
-            writer.PutFrame(state, last);
-        } else {
-            writer.Put(r.kind, r.value);
-        }
-        if (++in_chunk == 500) {
-            std::vector<uint8_t> chunk = MakeChunk(writer.Bytes());
-            file.insert(file.end(), chunk.begin(), chunk.end());
-            writer.Bytes().clear();
-            in_chunk = 0;
-        }
-    }
-    std::vector<uint8_t> chunk = MakeChunk(writer.Bytes());
-    file.insert(file.end(), chunk.begin(), chunk.end());
-    return file;
-}
-
-class DemoTest : public ReplayTest {
-protected:
-    // Records the whole scripted game as demo.k3d, with its trace as script.csv.
-    void RecordWholeGame() {
-        ASSERT_EQ(
-            Replay(WholeGameScript(), "--record demo.k3d --trace script.csv --audio script.wav"), 0)
-            << stderr_;
-        script_frags_ = Slurp(data_ / "Frags.frg");
-        ASSERT_EQ(script_frags_.size(), 4u);
-        fs::remove(data_ / "Frags.frg");
-        demo_ = Slurp(work_ / "demo.k3d");
-        size_t body = 0;
-        std::string error;
-        ASSERT_TRUE(DecodeHeader(demo_, header_, body, error)) << error;
-        body_ = DecodeBody(demo_, body);
-        ASSERT_EQ(body_.ending, Ending::Whole);
-        body_at_ = body;
-    }
-
-    std::vector<uint8_t> demo_;
-    std::vector<uint8_t> script_frags_;
-    Header header_;
-    Body body_;
-    size_t body_at_ = 0;
-};
+}  // namespace
 
 TEST_F(DemoTest, AScriptedGameRecordedAsADemoPlaysBackRowForRow) {
     RecordWholeGame();
@@ -103,7 +21,8 @@ TEST_F(DemoTest, AScriptedGameRecordedAsADemoPlaysBackRowForRow) {
     EXPECT_EQ(Slurp(work_ / "demo.csv"), Slurp(work_ / "script.csv"));
     ASSERT_EQ(Shot("script.bmp").width, 640);
     EXPECT_EQ(Slurp(work_ / "demo.bmp"), Slurp(work_ / "script.bmp"));
-    EXPECT_EQ(Slurp(data_ / "Frags.frg"), script_frags_);
+    // The score the demo kept is in the trace; the folder's score file is not written.
+    EXPECT_FALSE(fs::exists(data_ / "Frags.frg"));
     EXPECT_GT(script.back().at("score"), 0);
     // The same sound, up to the game's last reading of the clock (the script's run goes on
     // through the last sleep).
@@ -214,5 +133,3 @@ TEST_F(DemoTest, ADamagedDemoIsRefusedBeforeItPlays) {
         EXPECT_TRUE(named) << stderr_;
     }
 }
-
-}  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A whole game played in a real window with --record, then replayed headless by the harness:
-# the same final score, the same Frags.frg, the same number of frames. And a recording killed
-# while the game runs replays up to where it ends.
+# the same final score, the same number of frames, and no score file written by the replay.
+# A recording killed while the game runs replays up to where it ends. Shown in the window with
+# --play, a demo leaves the watcher's score file as it was, and Esc stops it at once, also in
+# the middle of a recorded pause.
 set -euo pipefail
 game=$1
 data=$2
@@ -18,6 +20,8 @@ hold_key() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
 #   demo.py frames DEMO          prints the number of frames
 #   demo.py move-click DEMO OUT  moves the first click that scored to the next frame, writes OUT
 #                                and prints the frame that differs
+#   demo.py pause DEMO OUT       makes the clocks stand still for a minute in the menu (every
+#                                reading after the first frames a minute later), writes OUT
 cat >"$work/demo.py" <<'PY'
 import struct, sys, zlib
 
@@ -56,7 +60,35 @@ def chunks(b):
 def chunk(p):
     return struct.pack('<HH', len(p), len(p) ^ 0xFFFF) + p + struct.pack('<I', zlib.crc32(p))
 
+def put(kind, value):
+    out = bytearray()
+    if value < 31: return bytes([kind | value << 3])
+    out.append(kind | 31 << 3); value -= 31
+    while value >= 0x80: out.append(value & 0x7F | 0x80); value >>= 7
+    return bytes(out + bytes([value]))
+
+zz = lambda v: (v << 1) ^ (v >> 63) if v >= 0 else ((-v) << 1) - 1
+unzz = lambda v: (v >> 1) ^ -(v & 1)
+
 b = open(sys.argv[2], 'rb').read()
+if sys.argv[1] == 'pause':
+    cs = list(chunks(b))
+    minute, day, frames, moved = 60000, 86400000, 0, set()
+    out = []
+    for _, _, _, p in cs:
+        q = bytearray()
+        for s0, e0, kind, value in records(p):
+            if kind == 6: frames += 1
+            if frames >= 5 and kind not in moved and kind in (0, 1):
+                moved.add(kind)
+                q += put(kind, zz(unzz(value) + (minute * 10000 if kind == 0 else minute)))
+            elif frames >= 5 and kind == 2:
+                q += put(kind, (value + minute) % day)
+            else:
+                q += p[s0:e0]
+        out.append(chunk(bytes(q)))
+    open(sys.argv[3], 'wb').write(b[:cs[0][1]] + b''.join(out) + b[cs[-1][2]:])
+    sys.exit()
 if sys.argv[1] == 'frames':
     print(sum(kind == 6 for _, _, _, p in chunks(b) for _, _, kind, _ in records(p)))
     sys.exit()
@@ -116,7 +148,7 @@ for entry in $(data_entries); do ln -s "$data/$entry" "$work/replay/$entry"; don
 "$replay" --dir "$work/replay" --demo "$work/game.k3d" --trace "$work/trace.csv" 2>"$work/replay.log" ||
   fail "the replay of the recorded game failed ($?): $(cat "$work/replay.log")"
 [ ! -s "$work/replay.log" ] || fail "the replay said: $(cat "$work/replay.log")"
-cmp "$work/run/Frags.frg" "$work/replay/Frags.frg" || fail "the replay wrote another score file"
+[ ! -e "$work/replay/Frags.frg" ] || fail "the replay wrote a score file"
 score=$(od -An -tu4 "$work/run/Frags.frg" | tr -d ' ')
 last=$(tail -n1 "$work/trace.csv" | cut -d, -f9)
 [ "$last" = "$score" ] || fail "the replay ends with score $last, the game wrote $score"
@@ -159,12 +191,41 @@ start_game "$game" "$data" --play "$work/killed.k3d"
 expect_clean_exit "$game_pid"
 grep -q "killed.k3d ends at frame .* (the recording was cut short)" "$work/game.log" ||
   fail "the window's playback said: $(cat "$work/game.log")"
+echo "played in the window: the killed recording to its end"
+
+# 4. The whole game, whose player pressed Enter on the result screen, shown to its end in the
+# window of a player who kept a score of their own: it stays as it was.
 rm -rf "$work/run"
-start_game "$game" "$data" --play "$work/game.k3d"
+mkdir "$work/run"
+printf '\x40\xe2\x01\x00' >"$work/run/Frags.frg"
+cp "$work/run/Frags.frg" "$work/kept.frg"
+(cd "$work/run" && for entry in $(data_entries); do ln -s "$data/$entry" "$entry"; done)
+(cd "$work/run" && exec "$game" --play "$work/game.k3d") >"$work/game.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+find_window '^Kvim3$' >/dev/null
 activate Kvim3
-sleep 2
-hold_key Escape
+# Right three times: eight times the recorded pace, to its end in 12 s.
+for _ in 1 2 3; do hold_key Right; done
 expect_clean_exit "$game_pid"
-grep -q "game.k3d: stopped at frame" "$work/game.log" ||
-  fail "Esc did not stop the playback: $(cat "$work/game.log")"
-echo "played in the window: the killed recording to its end, the game until Esc"
+[ ! -s "$work/game.log" ] || fail "the window's playback said: $(cat "$work/game.log")"
+cmp "$work/kept.frg" "$work/run/Frags.frg" || fail "watching a demo changed the watcher's score"
+echo "played in the window to its end: the watcher's Frags.frg as it was"
+
+# 5. Esc in the middle of a recorded minute's pause stops the playback at once.
+python3 "$work/demo.py" pause "$work/killed.k3d" "$work/paused.k3d"
+rm -rf "$work/run"
+start_game "$game" "$data" --play "$work/paused.k3d"
+activate Kvim3
+sleep 3
+xdotool keydown Escape
+pressed=$(date +%s%N)
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+took=$((($(date +%s%N) - pressed) / 1000000))
+xdotool keyup Escape
+expect_clean_exit "$game_pid"
+grep -q "paused.k3d: stopped at frame" "$work/game.log" ||
+  fail "Esc did not stop the playback in its pause: $(cat "$work/game.log")"
+# A guard against a viewer that waits out the pause (a minute), not a measure of speed.
+[ "$took" -lt 5000 ] || fail "the playback took $took ms to stop after Esc"
+echo "Esc in a recorded minute's pause: stopped after $took ms"

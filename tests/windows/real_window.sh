@@ -100,8 +100,10 @@ mkdir "$work/linux"
 for entry in $(data_entries); do cp -r "$data/$entry" "$work/linux/"; done
 "$linux_replay" --dir "$work/linux" --demo "$work/elsewhere/game.k3d" --trace "$work/demo.csv" ||
   fail "the Linux harness did not play the Windows demo through"
-[ "$(od -An -tu1 "$work/Kvim3/Frags.frg")" = "$(od -An -tu1 "$work/linux/Frags.frg")" ] ||
-  fail "the demo played on Linux kept another score than the game under Wine"
+score=$(od -An -tu4 "$work/Kvim3/Frags.frg" | tr -d ' ')
+last=$(tail -n1 "$work/demo.csv" | cut -d, -f9)
+[ "$last" = "$score" ] ||
+  fail "the demo played on Linux ends with score $last; the game under Wine kept $score"
 echo "FIGURE windows_demo_bytes $(wc -c <"$work/elsewhere/game.k3d")"
 keep_shots
 echo "real window under Wine: message box, menu, window and back, play, fire, menu, result, score file, quit, demo: ok"

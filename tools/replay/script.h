@@ -6,6 +6,9 @@
 
 #include "platform/events/events.h"
 
+// Scripts are read whole; a whole game's script takes a few kilobytes.
+constexpr size_t kLargestScriptBytes = size_t(16) << 20;
+
 struct ScriptShot {
     int64_t ms;
     std::string file;

@@ -1,5 +1,8 @@
 #include "tools/replay/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "game/game_state.h"
 
 TraceWriter::~TraceWriter() {
@@ -20,9 +23,23 @@ bool TraceWriter::Open(const char* path) {
 void TraceWriter::Row(int64_t frame, int64_t t_ms) {
     if (!file_) return;
     const GameStateRecord& g = GameState;
-    std::fprintf(file_, "%lld,%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", (long long)frame,
-                 (long long)t_ms, g.Paused ? 1 : 0, g.GameOver ? 1 : 0, g.Band, g.Speed, g.Minutes,
-                 g.Seconds, g.Score, g.MouseX, g.MouseY, g.FireFlash, g.MusicTrack);
-    for (const Target& t : g.Targets) std::fprintf(file_, ",%d,%d,%d", t.Rise, t.X, t.Baseline);
-    std::fputc('\n', file_);
+    int written =
+        std::fprintf(file_, "%lld,%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", (long long)frame,
+                     (long long)t_ms, g.Paused ? 1 : 0, g.GameOver ? 1 : 0, g.Band, g.Speed,
+                     g.Minutes, g.Seconds, g.Score, g.MouseX, g.MouseY, g.FireFlash, g.MusicTrack);
+    for (const Target& t : g.Targets)
+        if (std::fprintf(file_, ",%d,%d,%d", t.Rise, t.X, t.Baseline) < 0) written = -1;
+    if (std::fputc('\n', file_) == EOF || written < 0) Failed();
+}
+
+void TraceWriter::Failed() {
+    if (!write_errno_) write_errno_ = errno ? errno : EIO;
+}
+
+bool TraceWriter::Close(std::string& error) {
+    if (!file_) return true;
+    if (std::fclose(file_) != 0) Failed();
+    file_ = nullptr;
+    if (write_errno_) error = std::strerror(write_errno_);
+    return !write_errno_;
 }
