@@ -155,13 +155,13 @@ void Filter(pid_t self) {
 
 }  // namespace
 
-void Confine(pid_t hall) {
+void Confine(pid_t hall, const SandboxBounds& bounds) {
     if (syscall(SYS_close_range, 4U, ~0U, 0U) != 0) Die("close_range", errno);
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) Die("parent death signal", errno);
     if (getppid() != hall) _exit(kConfineFailed);
     // CPU: past the soft bound SIGXCPU, a second later SIGKILL.
-    Limit(RLIMIT_CPU, kVerifierCpuSeconds, kVerifierCpuSeconds + 1, "cpu");
-    if (!kWatchResidentMemory) Limit(RLIMIT_AS, kVerifierMemoryBytes, kVerifierMemoryBytes, "as");
+    Limit(RLIMIT_CPU, rlim_t(bounds.cpu_seconds), rlim_t(bounds.cpu_seconds) + 1, "cpu");
+    if (!kWatchResidentMemory) Limit(RLIMIT_AS, bounds.memory_bytes, bounds.memory_bytes, "as");
     Limit(RLIMIT_FSIZE, 0, 0, "fsize");
     Limit(RLIMIT_NOFILE, kVerifierOpenFiles, kVerifierOpenFiles, "nofile");
     Limit(RLIMIT_CORE, 0, 0, "core");

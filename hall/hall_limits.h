@@ -74,14 +74,18 @@ inline constexpr int kSlowdown = 4;
 inline constexpr bool kWatchResidentMemory = false;
 inline constexpr int kSlowdown = 1;
 #endif
+struct SandboxBounds {
+    uint64_t memory_bytes;
+    int cpu_seconds;
+    int wall_seconds;
+};
 // Memory: a playback holds the game's pictures and sounds (about 10 MB) and its program; the
 // bound is many times that and far from what a machine running several workers holds.
-inline constexpr uint64_t kVerifierMemoryBytes = uint64_t(512) << 20;
 // CPU: the longest demo the limits allow (2 hours of play, 480,000 frames) takes about a
 // minute of one core; three minutes leaves room for a slower machine.
-inline constexpr int kVerifierCpuSeconds = 180 * kSlowdown;
 // Wall time: the CPU bound and as long again for a machine busy with other work.
-inline constexpr int kVerifierWallSeconds = 2 * kVerifierCpuSeconds;
+inline constexpr SandboxBounds kVerifierBounds = {uint64_t(512) << 20, 180 * kSlowdown,
+                                                  2 * 180 * kSlowdown};
 // Files the child may hold open: the demo, the result pipe, the game's data files one at a
 // time, and the program's own libraries while they load.
 inline constexpr uint64_t kVerifierOpenFiles = 64;

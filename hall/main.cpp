@@ -40,6 +40,8 @@ int Serve(const hall::Options& o) {
     sigaddset(&stop, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file size bound met while writing answers as a full disk does (503), not as a crash.
+    std::signal(SIGXFSZ, SIG_IGN);
     RaiseOpenFiles();
 
     const std::string data = o.data_dir.empty() ? KVIM_DATA_DIR : o.data_dir;

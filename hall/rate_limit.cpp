@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "hall/hall_limits.h"
 
@@ -21,19 +20,20 @@ std::string RateKey(const std::string& address) {
 
 int RateLimit::Take(const std::string& address, Clock::time_point now) {
     if (per_minute_ <= 0) return 0;
-    const double per_second = per_minute_ / 60.0;
+    // Credit is time: a minute's worth when full, each submission costing its share of it.
+    const Clock::duration full = std::chrono::minutes(1), cost = full / per_minute_;
     std::lock_guard lock(mutex_);
     if (buckets_.size() >= kMostRateAddresses) Forget(now);
-    auto [it, added] = buckets_.try_emplace(RateKey(address), Bucket{double(per_minute_), now});
+    auto [it, added] = buckets_.try_emplace(RateKey(address), Bucket{full, now});
     Bucket& b = it->second;
-    double elapsed = std::chrono::duration<double>(now - b.at).count();
-    b.tokens = std::min(double(per_minute_), b.tokens + elapsed * per_second);
+    b.credit = std::min(full, b.credit + (now - b.at));
     b.at = now;
-    if (b.tokens >= 1) {
-        b.tokens -= 1;
+    if (b.credit >= cost) {
+        b.credit -= cost;
         return 0;
     }
-    return std::max(1, int(std::ceil((1 - b.tokens) / per_second)));
+    auto wait = std::chrono::ceil<std::chrono::seconds>(cost - b.credit);
+    return std::max(1, int(wait.count()));
 }
 
 // Drops the addresses whose buckets have refilled (they would start full anyway); if none

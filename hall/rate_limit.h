@@ -22,7 +22,7 @@ public:
 
 private:
     struct Bucket {
-        double tokens = 0;
+        Clock::duration credit{};
         Clock::time_point at;
     };
     void Forget(Clock::time_point now);

@@ -89,7 +89,8 @@ SandboxResult NotStarted(const std::string& why) {
 }  // namespace
 
 SandboxResult RunInSandbox(const std::string& program, const std::vector<std::string>& args,
-                           const std::vector<uint8_t>& input, const std::atomic<bool>& stop) {
+                           const std::vector<uint8_t>& input, const std::atomic<bool>& stop,
+                           const SandboxBounds& bounds) {
     Fd in(memfd_create("kvim3-hall-input", MFD_CLOEXEC));
     if (in.get() < 0 || !WriteAll(in.get(), input)) return NotStarted("input");
     int ends[2];
@@ -136,7 +137,7 @@ SandboxResult RunInSandbox(const std::string& program, const std::vector<std::st
 
     SandboxResult result;
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(kVerifierWallSeconds);
+        std::chrono::steady_clock::now() + std::chrono::seconds(bounds.wall_seconds);
     bool open = true;
     auto read_answer = [&] {
         char buffer[4096];
@@ -163,7 +164,7 @@ SandboxResult RunInSandbox(const std::string& program, const std::vector<std::st
             killed = SandboxEnding::Stopped;
         else if (std::chrono::steady_clock::now() > deadline)
             killed = SandboxEnding::WallTime;
-        else if (kWatchResidentMemory && ResidentBytes(pid) > kVerifierMemoryBytes)
+        else if (kWatchResidentMemory && ResidentBytes(pid) > bounds.memory_bytes)
             killed = SandboxEnding::Memory;
         if (killed != SandboxEnding::Exited) kill(pid, SIGKILL);
     }

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "hall/hall_limits.h"
+
 namespace hall {
 
 enum class SandboxEnding {
     Exited,      // `code` is its exit status
     Signalled,   // `code` is the signal (SIGSYS: a forbidden call; SIGXCPU, SIGKILL: CPU time)
-    WallTime,    // killed past kVerifierWallSeconds
-    Memory,      // killed past kVerifierMemoryBytes of resident memory (sanitizer build)
+    WallTime,    // killed past its wall time bound
+    Memory,      // killed past its memory bound in resident memory (sanitizer build)
     Stopped,     // killed because the hall is stopping
     NotStarted,  // the program could not be started; `output` says why
 };
@@ -29,6 +31,7 @@ struct SandboxResult {
 
 // Runs `program` with the hall's process id and then `args` as its arguments.
 SandboxResult RunInSandbox(const std::string& program, const std::vector<std::string>& args,
-                           const std::vector<uint8_t>& input, const std::atomic<bool>& stop);
+                           const std::vector<uint8_t>& input, const std::atomic<bool>& stop,
+                           const SandboxBounds& bounds = kVerifierBounds);
 
 }  // namespace hall

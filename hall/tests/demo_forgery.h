@@ -1,0 +1,12 @@
+#pragma once
+// Demos written again with something changed, as a forger would: each still a well-formed
+// demo whose checks hold, so that only playing it can find what is wrong.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The demo with its monotonic clock (and tick counter) standing still from its
+// `from_reading`th reading on, while the game goes on sleeping.
+std::vector<uint8_t> FreezeClock(const std::vector<uint8_t>& demo, size_t from_reading);
+// The demo with its header saying another program version made it.
+std::vector<uint8_t> WithProgram(const std::vector<uint8_t>& demo, const std::string& version);
