@@ -37,17 +37,14 @@ int main(int argc, char** argv) {
     hall::Confine(pid_t(std::atoll(argv[1])));
     std::set_new_handler(OutOfMemory);
 
-    // The time of the demo's last frame played: how long the session it recorded lasted.
-    int64_t last_frame_ms = 0;
-    DemoCheck check =
-        CheckDemo(kDemoPath, [&](const PresentedFrame& frame) { last_frame_ms = frame.t_ms; });
+    DemoCheck check = CheckDemo(kDemoPath);
     hall::PlaybackReport report;
     report.status = check.status;
     // The harness names the file; the player knows it as the demo.
     report.message = check.message.starts_with(kDemoPath)
                          ? "the demo" + check.message.substr(std::strlen(kDemoPath))
                          : check.message;
-    report.recorded_ms = last_frame_ms;
+    report.recorded_ms = check.recorded_ms;
     report.games = check.games;
     report.score = check.score;
     report.program = check.program;

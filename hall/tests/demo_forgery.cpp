@@ -28,22 +28,25 @@ Parsed Parse(const std::vector<uint8_t>& demo) {
 
 }  // namespace
 
-std::vector<uint8_t> FreezeClock(const std::vector<uint8_t>& demo, size_t from_reading) {
+std::vector<uint8_t> FreezeClock(const std::vector<uint8_t>& demo, int64_t from_ms) {
     Parsed p = Parse(demo);
     std::string text = EncodeHeader(p.header);
     std::vector<uint8_t> out(text.begin(), text.end());
     RecordWriter writer;
     std::vector<int64_t> state(p.header.state.size(), 0), last;
-    size_t readings = 0, in_chunk = 0;
+    size_t in_chunk = 0;
+    int64_t recorded_ns = 0;
+    bool first = true, frozen = false;
     for (const Record& r : p.body.records) {
         switch (r.kind) {
         case Kind::Nanoseconds:
-        case Kind::Ticks: {
-            bool frozen =
-                r.kind == Kind::Nanoseconds ? ++readings > from_reading : readings > from_reading;
-            writer.Put(r.kind, frozen ? 0 : r.value);
+            // The first reading is where the clock starts; the others are differences.
+            if (!first) recorded_ns += ZigZagDecode(r.value) * kNsUnit;
+            first = false;
+            frozen = frozen || recorded_ns >= from_ms * 1000000;
+            writer.Put(r.kind, frozen ? ZigZag(0) : r.value);
             break;
-        }
+        case Kind::Ticks: writer.Put(r.kind, frozen ? ZigZag(0) : r.value); break;
         case Kind::Event: writer.PutEvent(r.event); break;
         case Kind::Frame: {
             size_t d = 0;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The demo with its monotonic clock (and tick counter) standing still from its
-// `from_reading`th reading on, while the game goes on sleeping.
-std::vector<uint8_t> FreezeClock(const std::vector<uint8_t>& demo, size_t from_reading);
+// The demo with its monotonic clock (and tick counter) standing still from `from_ms` of
+// recorded time on, while the game goes on sleeping: what a forger gains time with. Frozen
+// on the result screen, where nothing the demo checks moves, only the clock gives it away.
+std::vector<uint8_t> FreezeClock(const std::vector<uint8_t>& demo, int64_t from_ms);
 // The demo with its header saying another program version made it.
 std::vector<uint8_t> WithProgram(const std::vector<uint8_t>& demo, const std::string& version);

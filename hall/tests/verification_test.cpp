@@ -59,7 +59,7 @@ TEST_F(Verification, RefusedDemosSayWhy) {
         const char* reason;  // the verdict's reason holds this
     };
     const Case cases[] = {
-        {"a frozen clock", FreezeClock(game, 1000), "implausible clock"},
+        {"a frozen clock", FreezeClock(game, 92000), "implausible clock"},
         {"bytes changed", changed, "damaged"},
         {"other data files", OtherDataDemo(), "other data: kvim.bmp differs"},
         {"cut before the result", cut, "no finished game"},
@@ -78,7 +78,7 @@ TEST_F(Verification, RefusedDemosSayWhy) {
     // The forger's tools keep a demo that they do not change: written again whole, the game
     // is verified with its score.
     nlohmann::json control =
-        WaitForVerdict(hall_, Accepted(FreezeClock(game, SIZE_MAX), "control"));
+        WaitForVerdict(hall_, Accepted(FreezeClock(game, INT64_MAX / 1000000), "control"));
     EXPECT_EQ(control["status"], "verified") << control.dump();
     EXPECT_EQ(control["score"], HarnessScore(0));
     EXPECT_EQ(Get(hall_.Url("/api/top")).Json()["runs"].size(), 1u);
