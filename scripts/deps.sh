@@ -12,7 +12,7 @@ hall=(libmicrohttpd-dev libsqlite3-dev nlohmann-json3-dev libzstd-dev libssl-dev
 test=("${play[@]}" libgtest-dev googletest libbenchmark-dev imagemagick sox xvfb xauth
       openbox xdotool x11-apps x11-utils clang libclang-rt-14-dev weston dpkg-dev lintian
       appstream desktop-file-utils file man-db clang-format git "${hall[@]}" libcurl4-openssl-dev
-      wrk)
+      wrk time)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;

@@ -73,5 +73,8 @@ fi
 corpus="$build/fuzz/corpus/$reader"
 findings="$build/fuzz/findings"
 mkdir -p "$corpus" "$findings"
-exec "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+# The demo reader holds one chunk at a time, whatever the file: far under half a gigabyte.
+rss_limit=2048
+[ "$reader" = demo ] && rss_limit=512
+exec "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=$rss_limit \
   -timeout=2 -print_final_stats=1 -artifact_prefix="$findings/$reader-" "$@" "$corpus" "$seeds"
