@@ -97,6 +97,14 @@ TEST_F(ScreenTest, ScoreFileIsOverwrittenInItsFirstFourBytesOnly) {
     EXPECT_EQ(ScoreFile(), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 14, 15, 16, 17, 18, 19}));
 }
 
+TEST_F(ScreenTest, ScoreBytesThatATextStreamWouldChangeAreKeptAsTheyAre) {
+    // Line feed, carriage return and Ctrl+Z: what a Windows text-mode stream would turn into
+    // CR LF, or stop reading at.
+    ShowResult(0x0A1A0D0A);
+    ASSERT_EQ(Run("40 key RETURN down\n100 key RETURN up\n200 end\n"), 0);
+    EXPECT_EQ(ScoreFile(), (std::vector<uint8_t>{0x0A, 0x0D, 0x1A, 0x0A}));
+}
+
 TEST_F(ScreenTest, ScoreFileThatCannotBeWrittenLeavesTheGameRunning) {
     fs::create_directory(dir_ / "Frags.frg");  // not openable for writing, even by root
     ShowResult(5);

@@ -2,8 +2,8 @@
 # A whole game played in a real window with --record, then replayed headless by the harness:
 # the same final score, the same number of frames, and no score file written by the replay.
 # A recording killed while the game runs replays up to where it ends. Shown in the window with
-# --play, a demo leaves the watcher's score file as it was, and Esc stops it at once, also in
-# the middle of a recorded pause.
+# --play, a demo leaves the watcher's score file as it was, and Esc or SIGTERM stop it at once,
+# also in the middle of a recorded pause.
 set -euo pipefail
 game=$1
 data=$2
@@ -229,3 +229,17 @@ grep -q "paused.k3d: stopped at frame" "$work/game.log" ||
 # A guard against a viewer that waits out the pause (a minute), not a measure of speed.
 [ "$took" -lt 5000 ] || fail "the playback took $took ms to stop after Esc"
 echo "Esc in a recorded minute's pause: stopped after $took ms"
+
+# SIGTERM too, as a desktop's session manager sends it.
+rm -rf "$work/run"
+start_game "$game" "$data" --play "$work/paused.k3d"
+sleep 3
+kill -TERM "$game_pid"
+pressed=$(date +%s%N)
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+took=$((($(date +%s%N) - pressed) / 1000000))
+expect_clean_exit "$game_pid"
+grep -q "paused.k3d: stopped at frame" "$work/game.log" ||
+  fail "SIGTERM did not stop the playback in its pause: $(cat "$work/game.log")"
+[ "$took" -lt 5000 ] || fail "the playback took $took ms to stop after SIGTERM"
+echo "SIGTERM in a recorded minute's pause: stopped after $took ms"
