@@ -23,8 +23,9 @@ CREATE TABLE demos(
   run_id INTEGER PRIMARY KEY REFERENCES runs(id),
   zstd BLOB NOT NULL
 );
-CREATE INDEX runs_by_score ON runs(score DESC, id) WHERE status = 1 AND hidden = 0;
-CREATE INDEX runs_by_time ON runs(submitted_ms) WHERE status = 1 AND hidden = 0;
+CREATE INDEX runs_by_score ON runs(score DESC, id, status, hidden) WHERE status = 1 AND hidden = 0;
+CREATE INDEX runs_by_time ON runs(submitted_ms, score, status, hidden)
+  WHERE status = 1 AND hidden = 0;
 CREATE INDEX runs_waiting ON runs(id) WHERE status = 0;
 )sql";
 
@@ -246,12 +247,15 @@ std::optional<std::vector<uint8_t>> SqliteStore::PackedDemo(int64_t id) {
 
 std::vector<Run> SqliteStore::Top(int64_t since_ms, int limit, int64_t offset) {
     Reader r(*this);
-    // The whole table walks the score index; a week or a day sorts only its own runs, which the
-    // time index finds.
-    std::string sql = std::string("SELECT ") + kRunColumns + " FROM runs " +
-                      (since_ms > 0 ? "INDEXED BY runs_by_time " : "INDEXED BY runs_by_score ") +
-                      "WHERE status = 1 AND hidden = 0 AND submitted_ms >= ? "
-                      "ORDER BY score DESC, id LIMIT ? OFFSET ?";
+    // The ranking reads indexes alone (both hold every column it looks at; the id is SQLite's
+    // row id), and only the page's rows are read from the table. The whole table walks the
+    // score index; a week or a day sorts only its own runs, which the time index finds.
+    const char* ranked =
+        since_ms > 0 ? "SELECT id FROM runs INDEXED BY runs_by_time WHERE submitted_ms >= ?1 AND "
+                     : "SELECT id FROM runs INDEXED BY runs_by_score WHERE ?1 = ?1 AND ";
+    std::string sql = std::string("SELECT ") + kRunColumns + " FROM runs WHERE id IN (" + ranked +
+                      "status = 1 AND hidden = 0 ORDER BY score DESC, id LIMIT ?2 OFFSET ?3) "
+                      "ORDER BY score DESC, id";
     Statement s(r.db(), sql.c_str());
     s.Bind(1, since_ms).Bind(2, int64_t(limit)).Bind(3, offset);
     std::vector<Run> runs;
