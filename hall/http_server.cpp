@@ -76,6 +76,14 @@ std::optional<std::string> Canonical(std::string text) {
     return std::nullopt;
 }
 
+bool SamePeer(int fd, const sockaddr_storage& peer) {
+    sockaddr_storage now{};
+    socklen_t size = sizeof now;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&now), &size) != 0) return false;
+    size_t compared = peer.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    return std::memcmp(&now, &peer, compared) == 0;
+}
+
 MHD_Result OnAccess(void* cls, MHD_Connection* c, const char* url, const char* method, const char*,
                     const char* upload, size_t* upload_size, void** state) {
     return static_cast<HttpServer*>(cls)->Access(c, url, method, upload, upload_size, state);
@@ -152,8 +160,9 @@ void HttpServer::Sweep() {
         for (auto& [c, t] : connections_) {
             auto limit = std::chrono::seconds(t.in_request ? kRequestSeconds : kHeaderSeconds);
             // Shut down, not closed: the library still owns the descriptor, sees the
-            // connection end and closes it itself.
-            if (t.fd >= 0 && now - t.since > limit) {
+            // connection end and closes it itself. Should the library have closed it already
+            // and the number gone to a new connection, its peer tells them apart.
+            if (t.fd >= 0 && now - t.since > limit && SamePeer(t.fd, t.peer)) {
                 shutdown(t.fd, SHUT_RDWR);
                 t.fd = -1;
             }
@@ -166,7 +175,16 @@ void HttpServer::Connection(MHD_Connection* c, MHD_ConnectionNotificationCode co
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info =
             MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
-        connections_[c] = Tracked{info ? info->connect_fd : -1, Clock::now(), false};
+        const MHD_ConnectionInfo* peer =
+            MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        Tracked t;
+        t.fd = info ? info->connect_fd : -1;
+        if (peer && peer->client_addr)
+            std::memcpy(&t.peer, peer->client_addr,
+                        peer->client_addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6)
+                                                                 : sizeof(sockaddr_in));
+        t.since = Clock::now();
+        connections_[c] = t;
     } else {
         connections_.erase(c);
     }

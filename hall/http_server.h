@@ -3,6 +3,7 @@
 // with the request bounds of hall_limits.h. It reads each request's line, headers and (for
 // POST) body, and hands them to the routes; it refuses a body past kLargestBody itself.
 #include <microhttpd.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -60,6 +61,7 @@ private:
     // sends a byte a second is never idle.
     struct Tracked {
         int fd = -1;
+        sockaddr_storage peer{};  // to know the descriptor is still this connection's
         Clock::time_point since;
         bool in_request = false;
     };
