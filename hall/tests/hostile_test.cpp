@@ -160,6 +160,23 @@ TEST_F(Hostile, BodiesPastTheLimitAreRefusedBeforeAnythingIsStored) {
     EXPECT_NE(metrics.find("kvim3_hall_runs_stored{status=\"pending\"} 0"), std::string::npos);
 }
 
+TEST_F(Hostile, AFullDiskAnswers503AndStoresNothingHalf) {
+    // The hall's files may not grow at all: a full disk, from the hall's side.
+    rlimit full{1, RLIM_INFINITY}, open{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(hall_.pid(), RLIMIT_FSIZE, &full, nullptr), 0);
+    Reply refused = Submit(hall_, GameDemo(6), "full");
+    EXPECT_EQ(refused.status, 503) << refused.body;
+    EXPECT_FALSE(refused.headers["retry-after"].empty());
+    EXPECT_EQ(Get(hall_.Url("/healthz")).status, 200);
+    ASSERT_EQ(prlimit(hall_.pid(), RLIMIT_FSIZE, &open, nullptr), 0);
+    Reply stored = Submit(hall_, GameDemo(6), "room again");
+    ASSERT_EQ(stored.status, 202) << stored.body;  // not 200: nothing of the first was kept
+    EXPECT_EQ(WaitForVerdict(hall_, stored.Json()["id"])["score"], HarnessScore(6));
+    const std::string metrics = Get(hall_.Url("/metrics")).body;
+    EXPECT_NE(metrics.find("outcome=\"store_failed\"} 1"), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("kvim3_hall_runs_stored{status=\"verified\"} 1"), std::string::npos);
+}
+
 TEST_F(Hostile, SlowClientsAreDroppedAndHoldNoWorker) {
     Socket headers(hall_.port()), body(hall_.port());
     ASSERT_TRUE(headers.connected() && body.connected());
