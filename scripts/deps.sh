@@ -7,12 +7,13 @@ set -euo pipefail
 play=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libwayland-dev fonts-dejavu-core
       librsvg2-bin libpng-dev libx11-dev)
 # The hall of fame server (hall/, ./hall.sh): its HTTP front, database, demo packing and
-# hashing, and the confinement of its verifications.
-hall=(libmicrohttpd-dev libsqlite3-dev nlohmann-json3-dev libzstd-dev libssl-dev libseccomp-dev)
+# hashing, and the confinement of its verifications; and what configuring the build looks for
+# beside them (the tests' and benchmarks' libraries).
+hall=(libmicrohttpd-dev libsqlite3-dev nlohmann-json3-dev libzstd-dev libssl-dev libseccomp-dev
+      libgtest-dev libbenchmark-dev libcurl4-openssl-dev)
 test=("${play[@]}" libgtest-dev googletest libbenchmark-dev imagemagick sox xvfb xauth
       openbox xdotool x11-apps x11-utils clang libclang-rt-14-dev weston dpkg-dev lintian
-      appstream desktop-file-utils file man-db clang-format git "${hall[@]}" libcurl4-openssl-dev
-      wrk time)
+      appstream desktop-file-utils file man-db clang-format git "${hall[@]}" wrk time)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
