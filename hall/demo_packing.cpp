@@ -21,16 +21,6 @@ Sha256 DemoSha256(const std::vector<uint8_t>& demo) {
     return digest;
 }
 
-std::string Hex(const Sha256& digest) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : digest) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
-
 std::vector<uint8_t> PackDemo(const std::vector<uint8_t>& demo) {
     std::vector<uint8_t> packed(ZSTD_compressBound(demo.size()));
     size_t size = ZSTD_compress(packed.data(), packed.size(), demo.data(), demo.size(), kPackLevel);

@@ -11,7 +11,6 @@ namespace hall {
 using Sha256 = std::array<uint8_t, 32>;
 
 Sha256 DemoSha256(const std::vector<uint8_t>& demo);
-std::string Hex(const Sha256& digest);
 
 std::vector<uint8_t> PackDemo(const std::vector<uint8_t>& demo);
 // The demo again, when `packed` unpacks to at most kLargestBody bytes.

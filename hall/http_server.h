@@ -68,7 +68,6 @@ private:
     void Sweep();
     std::string ClientAddress(MHD_Connection* c) const;
     void Mark(MHD_Connection* c, bool in_request);
-    size_t InFlight();
 
     Routes& routes_;
     std::string trust_proxy_;

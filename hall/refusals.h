@@ -30,6 +30,5 @@ inline const std::string kBadLimit =
 inline const std::string kBadOffset =
     "offset: a whole number from 0 to " + std::to_string(kLargestTopOffset);
 inline const std::string kBadQuery = "the query has too many or too long arguments";
-inline const std::string kTooSlow = "the request took too long";
 
 }  // namespace hall::refusal

@@ -4,7 +4,6 @@
 // commit is synced, so a crash at any moment keeps it.
 #include <sqlite3.h>
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
