@@ -24,9 +24,14 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(scratch_); }
 
-    hall::SandboxResult Probe(const std::string& action, const std::string& file) {
+    // The probe holds itself to kProbeBounds' CPU time and memory; the hall side waits for it
+    // `wall_seconds`.
+    hall::SandboxResult Probe(const std::string& action, const std::string& file,
+                              int wall_seconds = kProbeBounds.wall_seconds) {
+        hall::SandboxBounds bounds = kProbeBounds;
+        bounds.wall_seconds = wall_seconds;
         return hall::RunInSandbox(HALL_SANDBOX_PROBE, {action, (scratch_ / file).string()}, {},
-                                  stop_, kProbeBounds);
+                                  stop_, bounds);
     }
 
     std::filesystem::path scratch_ = ScratchFolder();
@@ -40,22 +45,23 @@ TEST_F(Sandbox, WhatItForbidsStopsTheProgram) {
         SandboxEnding ending;
         int code;            // exit status or signal
         const char* reason;  // in the hall's verdict
+        int wall_seconds;    // the hall's wait: past the CPU bound however busy the machine
     };
     const Case cases[] = {
-        {"write-file", SandboxEnding::Signalled, SIGSYS, "forbidden system call"},
-        {"append-file", SandboxEnding::Signalled, SIGSYS, "forbidden system call"},
-        {"socket", SandboxEnding::Signalled, SIGSYS, "forbidden system call"},
-        {"fork", SandboxEnding::Signalled, SIGSYS, "forbidden system call"},
-        {"exec", SandboxEnding::Signalled, SIGSYS, "forbidden system call"},
-        {"kill-hall", SandboxEnding::Signalled, SIGSYS, "forbidden system call"},
-        {"spin", SandboxEnding::Signalled, SIGXCPU, "CPU time bound"},
-        {"sleep", SandboxEnding::WallTime, 0, "past its time bound"},
+        {"write-file", SandboxEnding::Signalled, SIGSYS, "forbidden system call", 60},
+        {"append-file", SandboxEnding::Signalled, SIGSYS, "forbidden system call", 60},
+        {"socket", SandboxEnding::Signalled, SIGSYS, "forbidden system call", 60},
+        {"fork", SandboxEnding::Signalled, SIGSYS, "forbidden system call", 60},
+        {"exec", SandboxEnding::Signalled, SIGSYS, "forbidden system call", 60},
+        {"kill-hall", SandboxEnding::Signalled, SIGSYS, "forbidden system call", 60},
+        {"spin", SandboxEnding::Signalled, SIGXCPU, "CPU time bound", 600},
+        {"sleep", SandboxEnding::WallTime, 0, "past its time bound", 2},
         {"allocate", hall::kWatchResidentMemory ? SandboxEnding::Memory : SandboxEnding::Exited,
-         hall::kWatchResidentMemory ? 0 : hall::kOutOfMemory, "memory bound"},
+         hall::kWatchResidentMemory ? 0 : hall::kOutOfMemory, "memory bound", 600},
     };
     for (const Case& c : cases) {
-        hall::SandboxResult r =
-            Probe(c.action, c.action == std::string("append-file") ? "readable" : "made");
+        hall::SandboxResult r = Probe(
+            c.action, c.action == std::string("append-file") ? "readable" : "made", c.wall_seconds);
         EXPECT_EQ(r.ending, c.ending) << c.action << ": " << r.output;
         if (c.ending != SandboxEnding::WallTime && c.ending != SandboxEnding::Memory) {
             if (c.code == SIGXCPU)  // past the soft bound SIGXCPU, past the hard one SIGKILL
