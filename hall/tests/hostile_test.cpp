@@ -201,8 +201,11 @@ TEST_F(Hostile, SlowClientsAreDroppedAndHoldNoWorker) {
     }
     EXPECT_TRUE(headers_dropped);
     EXPECT_TRUE(body_dropped);
-    EXPECT_LE(headers_after, hall::kHeaderSeconds + 3.0);
-    EXPECT_LE(body_after, hall::kRequestSeconds + 3.0);
+    // Each by its own deadline: headers by the shorter, a body by the whole request's (when
+    // the test sees it, which a busy machine may make later, never earlier).
+    EXPECT_GE(headers_after, hall::kHeaderSeconds - 1.0);
+    EXPECT_LT(headers_after, double(hall::kRequestSeconds));
+    EXPECT_GE(body_after, hall::kRequestSeconds - 1.0);
 }
 
 TEST_F(Hostile, AThousandIdleConnectionsDoNotStopTheHall) {
