@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -117,10 +116,10 @@ void HallProcess::Start(const std::filesystem::path& db, const std::vector<std::
     char c;
     while (line.find('\n') == std::string::npos && read(out[0], &c, 1) == 1) line += c;
     close(out[0]);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(line, m, std::regex("http://127\\.0\\.0\\.1:([0-9]+)/")))
-        << "kvim3-hall said: " << line;
-    port_ = uint16_t(std::stoi(m[1]));
+    const std::string address = "http://127.0.0.1:";
+    size_t at = line.find(address);
+    ASSERT_NE(at, std::string::npos) << "kvim3-hall said: " << line;
+    port_ = uint16_t(std::stoi(line.substr(at + address.size())));
 }
 
 int HallProcess::Stop() {
