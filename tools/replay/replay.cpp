@@ -118,9 +118,10 @@ DemoCheck Play(platform::demo::Player& player,
             check.score = GameState.Score;
         }
         over = GameState.GameOver;
+        check.recorded_ms = player.Milliseconds();
         if (on_frame)
             on_frame(
-                PresentedFrame{frame, player.Milliseconds(), pixels, pitch, width, height, layout});
+                PresentedFrame{frame, check.recorded_ms, pixels, pitch, width, height, layout});
         ++frame;
     };
     int status = RunProgram();
@@ -128,7 +129,6 @@ DemoCheck Play(platform::demo::Player& player,
     player.Finish();
     capture.Follow(nullptr);
     check.frames = frame;
-    check.recorded_ms = player.Milliseconds();
     check.message = player.message();
     switch (player.outcome()) {
     case platform::demo::Outcome::Diverged: check.status = kDemoDiverged; break;

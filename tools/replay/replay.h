@@ -52,7 +52,7 @@ struct DemoCheck {
     int status = 0;           // RunDemo's exit status
     std::string message;      // the one line (empty when complete)
     int64_t frames = 0;       // the demo's frames played
-    int64_t recorded_ms = 0;  // recorded time played, from its first clock reading
+    int64_t recorded_ms = 0;  // the recorded time of its last frame played, from the first reading
     int games = 0;            // games that reached their result screen
     int32_t score = 0;        // the final score of the last of them (0 when games is 0)
     std::string program;      // the version of the program that recorded it
