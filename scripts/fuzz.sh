@@ -73,8 +73,10 @@ fi
 corpus="$build/fuzz/corpus/$reader"
 findings="$build/fuzz/findings"
 mkdir -p "$corpus" "$findings"
-# The demo reader holds one chunk at a time, whatever the file: far under half a gigabyte.
-rss_limit=2048
-[ "$reader" = demo ] && rss_limit=512
-exec "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=$rss_limit \
+# The demo reader holds one chunk at a time, whatever the file: far under half a gigabyte. A
+# header and a few chunks reach every path it has (longer demos only repeat chunks), so its
+# inputs are kept short, and it runs over a thousand times a second.
+rss_limit=2048 max_len=65536
+[ "$reader" = demo ] && rss_limit=512 max_len=8192
+exec "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=$rss_limit \
   -timeout=2 -print_final_stats=1 -artifact_prefix="$findings/$reader-" "$@" "$corpus" "$seeds"

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/demo/demo_limits.h"
 #include "platform/win32/files.h"
@@ -41,6 +40,18 @@ bool ParseHex(const std::string& s, uint64_t& out) {
 bool ParseInt(const std::string& s, int64_t& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+}
+
+// The words of a header line, between spaces.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < line.size();) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        if (end > at) words.emplace_back(line, at, end - at);
+        at = end + 1;
+    }
+    return words;
 }
 
 uint32_t Get32(const uint8_t* p) {
@@ -223,9 +234,7 @@ bool DecodeHeader(const std::vector<uint8_t>& bytes, Header& out, size_t& body,
             return false;
         }
         std::string line(bytes.begin() + at, bytes.begin() + eol);
-        std::istringstream in(line);
-        std::vector<std::string> w;
-        for (std::string word; in >> word;) w.push_back(word);
+        std::vector<std::string> w = Words(line);
         if (first) {
             int64_t version = 0;
             if (line.rfind(std::string(kMagic) + " ", 0) != 0 || w.size() != 3 ||
