@@ -27,8 +27,9 @@ inline constexpr unsigned kMostConnections = 4000;
 // a browser's headers take 1-2 KB.
 inline constexpr size_t kConnectionMemoryBytes = 32 * 1024;
 // Threads that answer requests. An answer waits at most for one database commit or a page of
-// the table, so a few threads keep up with far more clients than they number.
-inline constexpr unsigned kHttpThreads = 4;
+// the table; submissions that wait together share one commit's sync, so more threads than
+// cores let more of them share it (with 50 clients: 4 threads, 788 a second; 16, 986).
+inline constexpr unsigned kHttpThreads = 16;
 // Query arguments read from one request; the API takes at most three.
 inline constexpr size_t kMostQueryArguments = 16;
 // The longest query value read (a name is at most 24 characters of up to 4 bytes each, plus

@@ -210,23 +210,55 @@ void SqliteStore::GiveBack(sqlite3* db) {
 }
 
 Submission SqliteStore::Submit(const NewRun& run) {
+    Waiting me{&run, {}, {}, false};
+    std::unique_lock lock(batch_mutex_);
+    batch_.push_back(&me);
+    batch_changed_.wait(lock, [&] { return me.done || !committing_; });
+    if (!me.done) {
+        // No commit is under way: this thread makes the next, with every submission waiting.
+        committing_ = true;
+        std::vector<Waiting*> batch;
+        batch.swap(batch_);
+        lock.unlock();
+        StoreBatch(batch);
+        lock.lock();
+        committing_ = false;
+        for (Waiting* w : batch) w->done = true;
+        batch_changed_.notify_all();
+    }
+    if (!me.error.empty()) throw StoreError(me.error);
+    return me.result;
+}
+
+void SqliteStore::StoreBatch(std::vector<Waiting*>& batch) {
     std::lock_guard lock(write_mutex_);
-    Transaction t(writer_);
-    Statement find(writer_, "SELECT id, hidden FROM runs WHERE sha256 = ?");
-    find.Bind(1, run.sha256.data(), run.sha256.size());
-    if (find.Step()) return {find.Int(0), true, find.Int(1) != 0};
-    Statement insert(writer_,
-                     "INSERT INTO runs(sha256, name, submitted_ms, demo_bytes) VALUES(?, ?, ?, ?)");
-    insert.Bind(1, run.sha256.data(), run.sha256.size())
-        .Bind(2, run.name)
-        .Bind(3, run.submitted_ms)
-        .Bind(4, run.demo_bytes)
-        .Step();
-    int64_t id = sqlite3_last_insert_rowid(writer_);
-    Statement demo(writer_, "INSERT INTO demos(run_id, zstd) VALUES(?, ?)");
-    demo.Bind(1, id).Bind(2, run.packed_demo.data(), run.packed_demo.size()).Step();
-    t.Commit();
-    return {id, false, false};
+    try {
+        Transaction t(writer_);
+        for (Waiting* w : batch) {
+            const NewRun& run = *w->run;
+            Statement find(writer_, "SELECT id, hidden FROM runs WHERE sha256 = ?");
+            find.Bind(1, run.sha256.data(), run.sha256.size());
+            if (find.Step()) {
+                w->result = {find.Int(0), true, find.Int(1) != 0};
+                continue;
+            }
+            Statement insert(
+                writer_,
+                "INSERT INTO runs(sha256, name, submitted_ms, demo_bytes) VALUES(?, ?, ?, ?)");
+            insert.Bind(1, run.sha256.data(), run.sha256.size())
+                .Bind(2, run.name)
+                .Bind(3, run.submitted_ms)
+                .Bind(4, run.demo_bytes)
+                .Step();
+            int64_t id = sqlite3_last_insert_rowid(writer_);
+            Statement demo(writer_, "INSERT INTO demos(run_id, zstd) VALUES(?, ?)");
+            demo.Bind(1, id).Bind(2, run.packed_demo.data(), run.packed_demo.size()).Step();
+            w->result = {id, false, false};
+        }
+        t.Commit();
+    } catch (const std::exception& e) {  // every waiter is told, whatever failed
+        for (Waiting* w : batch) w->error = e.what();
+    }
 }
 
 std::optional<Run> SqliteStore::Find(int64_t id) {

@@ -4,6 +4,7 @@
 // commit is synced, so a crash at any moment keeps it.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,12 +35,26 @@ public:
 
 private:
     class Reader;
+    // A submission waiting for the commit that stores it.
+    struct Waiting {
+        const NewRun* run;
+        Submission result;
+        std::string error;  // the commit failed: nothing of it was stored
+        bool done = false;
+    };
+    void StoreBatch(std::vector<Waiting*>& batch);
     sqlite3* TakeReader();
     void GiveBack(sqlite3* db);
 
     std::string path_;
     std::mutex write_mutex_;
     sqlite3* writer_ = nullptr;
+    // Submissions that arrive while a commit is synced wait together, and the first of them
+    // stores them all in the next commit: one sync for many.
+    std::mutex batch_mutex_;
+    std::condition_variable batch_changed_;
+    std::vector<Waiting*> batch_;
+    bool committing_ = false;
     std::mutex readers_mutex_;
     std::vector<sqlite3*> idle_readers_;
     std::vector<sqlite3*> all_readers_;
