@@ -1,6 +1,7 @@
 // Program entry in a web page: the game's data in the page's stored folder (made at the
 // first visit), then the game itself on SDL in the page. The page hears about each step
 // through Module.onStatus(text), Module.onFailure(text) and Module.onEnded(exit status).
+// Started with --watch, the program shows a replay instead (watch.h).
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/host/picture_rect.h"
 #include "platform/web/stored_folder.h"
 #include "platform/web/web_platform.h"
+#include "watch.h"
 
 namespace {
 constexpr const char* kStoredFolder = "/kvim3";
@@ -76,7 +78,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kvim_save_replay() {
 // Whether the game shows a game's result: the page offers the replay from the first on.
 extern "C" EMSCRIPTEN_KEEPALIVE int kvim_game_over() { return GameState.GameOver ? 1 : 0; }
 
-int main() {
+// The page holds the player's game while it shows a replay over it, and lets it go after.
+extern "C" EMSCRIPTEN_KEEPALIVE void kvim_hold(int held) { platform::HoldWebProgram(held != 0); }
+
+int main(int argc, char** argv) {
+    if (argc > 1) return WatchReplay(argc, argv);
     std::string error;
     Status("Opening the stored folder");
     // Without IndexedDB the game still plays; its data and scores last as long as the page.

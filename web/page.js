@@ -17,8 +17,11 @@ function fitPicture() {
   if (!Module.gameRunning) return;
   var box = stage.getBoundingClientRect();
   var size = Module._kvim_fit_picture(Math.floor(box.width), Math.floor(box.height));
-  canvas.style.width = Math.max(1, size >>> 16) + 'px';
-  canvas.style.height = Math.max(1, size & 0xffff) + 'px';
+  // A replay shown in the picture's place (watch.js) has the same size.
+  [canvas, document.getElementById('watch-canvas')].forEach(function (picture) {
+    picture.style.width = Math.max(1, size >>> 16) + 'px';
+    picture.style.height = Math.max(1, size & 0xffff) + 'px';
+  });
 }
 // The stage changes size with the window and with the notice line below it.
 new ResizeObserver(fitPicture).observe(stage);
@@ -88,11 +91,13 @@ document.getElementById('again').addEventListener('click', function () {
 // replay.html or with the desktop's kvim3-replay. At each result the page lets the pointer go,
 // so that the offer can be taken (the result screen itself wants only keys).
 var saveReplay = document.getElementById('save-replay');
+var watchThis = document.getElementById('watch-this');
 var showingResult = false;
 function watchForResult() {
   var result = Module._kvim_game_over() !== 0;
   if (result && !showingResult) {
     saveReplay.hidden = false;
+    watchThis.hidden = false;
     if (document.pointerLockElement) document.exitPointerLock();
   }
   showingResult = result;
@@ -171,6 +176,8 @@ if ('serviceWorker' in navigator) {
 }
 
 var frameTimes = [];
+// The program is built as a function that makes an instance of it (createKvim3): this page's
+// game is the first; watch.js makes another to show a replay.
 var Module = {
   canvas: canvas,
   gameRunning: false,
@@ -180,6 +187,7 @@ var Module = {
   printErr: function (text) { console.warn(text); },
   onStatus: function (text) { statusLine.textContent = text; },
   onFailure: function (text) {
+    Module.gameFailed = true;
     loading.hidden = true;
     endedText.textContent = 'The game cannot start: ' + text;
     ended.hidden = false;
@@ -208,7 +216,9 @@ var Module = {
   },
   onEnded: function (status) {
     Module.gameRunning = false;
+    Module.gameEnded = true;
     saveReplay.hidden = false;
+    watchThis.hidden = false;
     if (document.pointerLockElement) document.exitPointerLock();
     if (document.fullscreenElement) document.exitFullscreen();
     endedText.textContent = status === 0 ? 'The game has ended.'
@@ -216,3 +226,7 @@ var Module = {
     ended.hidden = false;
   },
 };
+var program = document.createElement('script');
+program.src = 'kvim3.js';
+program.onload = function () { createKvim3(Module); };
+document.body.appendChild(program);

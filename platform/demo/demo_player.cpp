@@ -331,6 +331,15 @@ void Player::CheckFrame() {
 
 void Player::Pace(int64_t recorded_ns) {
     if (!pace_) return;
+    if (skip_to_ns_) {
+        if (Skipping()) {
+            // The pace clock is still read: a page's clock hands its thread back meanwhile.
+            pace_->Nanoseconds();
+            return;
+        }
+        skip_to_ns_ = 0;
+        Rebase();
+    }
     while (playing_) {
         const int64_t due = pace_origin_ + (recorded_ns - pace_base_) / speed_;
         int64_t now = pace_->Nanoseconds();

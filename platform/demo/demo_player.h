@@ -67,6 +67,14 @@ public:
     // viewer paused it.
     int Speed() const { return speed_; }
     bool Paused() const { return paused_; }
+    // Plays on unpaced, as fast as the game goes, until the frame whose recorded time reaches
+    // `ms` (the frame the harness's --shot of that time shows); the pace, or the pause, takes
+    // over from there. Skipping() holds until that frame is made.
+    void SkipTo(int64_t ms) { skip_to_ns_ = first_ns_ + ms * 1000000; }
+    bool Skipping() const { return skip_to_ns_ > now_ns_; }
+    // Before Start: the playback waits paused after its first frame shown (the viewer's Space
+    // goes on).
+    void Pause() { paused_ = true; }
     // A clock that stands at the latest recorded reading without taking readings: for
     // whatever follows the game's time without being the game (the capture sound card).
     VirtualClock& Follower() { return follower_; }
@@ -115,6 +123,7 @@ private:
     Clock* pace_ = nullptr;
     int64_t pace_origin_ = 0;  // the pace clock's reading at recorded time pace_base_
     int64_t pace_base_ = 0;
+    int64_t skip_to_ns_ = 0;  // recorded time the playback skips to, unpaced
     int speed_ = 1;
     bool paused_ = false;
     EventSource* watch_ = nullptr;

@@ -9,7 +9,9 @@
 namespace platform {
 
 // performance.now(): monotonic, fractional milliseconds since the page opened.
-int64_t WebClock::Nanoseconds() { return int64_t(std::llround(emscripten_get_now() * 1e6)); }
+int64_t WebClock::Nanoseconds() {
+    return int64_t(std::llround((emscripten_get_now() - held_ms_) * 1e6));
+}
 
 uint32_t WebClock::MillisecondsOfDayUtc() {
     return MillisecondsOfDay(int64_t(emscripten_date_now()));
@@ -26,8 +28,20 @@ void WebClock::Wait(double ms) {
     double start = emscripten_get_now();
     // Even a sleep of 0 hands the thread to the browser, which draws and takes input then.
     emscripten_sleep(unsigned(ask));
-    double overrun = overrun_ms_ + (emscripten_get_now() - start) - ms;
+    double held = WaitWhileHeld();
+    double overrun = overrun_ms_ + (emscripten_get_now() - start - held) - ms;
     overrun_ms_ = overrun > kStallMs ? 0 : std::max(0.0, overrun);
+}
+
+double WebClock::WaitWhileHeld() {
+    if (!held_) return 0;
+    // Long enough to cost the page nothing, short enough to go on at once when let go.
+    constexpr unsigned kHeldSliceMs = 50;
+    double from = emscripten_get_now();
+    while (held_) emscripten_sleep(kHeldSliceMs);
+    double held = emscripten_get_now() - from;
+    held_ms_ += held;
+    return held;
 }
 
 }  // namespace platform

@@ -17,13 +17,21 @@ public:
     // it the loop goes on at its pace, with no burst of fast frames.
     void Sleep(uint32_t ms) override;
     void SleepUntil(int64_t ns) override;
+    // While held (the page shows a replay instead), a Sleep does not return, and the time it
+    // is held does not pass on this clock: the program goes on afterwards as if it had not
+    // been away.
+    void Hold(bool held) { held_ = held; }
 
     static constexpr double kStallMs = 100;
 
 private:
     void Wait(double ms);
+    // Sleeps on while held; the milliseconds it was held.
+    double WaitWhileHeld();
 
     double overrun_ms_ = 0;  // slept beyond what was asked, not yet taken off
+    bool held_ = false;
+    double held_ms_ = 0;  // time held, all told: not on this clock
 };
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "platform/dsound/output_audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/web/page_host.h"
 #include "platform/web/web_clock.h"
@@ -14,6 +18,19 @@ namespace {
 constexpr uint16_t kPageAudioFrames = 2048;
 
 WebClock g_clock;
+bool g_muted = false;
+bool g_takes_pointer = false;
+
+// SDL's output, its samples zeroed while muted: the mixer keeps its pace, so the sound comes
+// back in step.
+std::unique_ptr<AudioOutput> OpenMutableOutput(int rate, int channels, FillAudio fill) {
+    return OpenSdlAudioOutput(rate, channels,
+                              [fill = std::move(fill), channels](int16_t* out, size_t frames) {
+                                  fill(out, frames);
+                                  if (g_muted)
+                                      std::fill_n(out, frames * size_t(channels), int16_t(0));
+                              });
+}
 
 std::unique_ptr<Host> TellingThePage(SdlHost& shown) { return std::make_unique<PageHost>(shown); }
 
@@ -30,7 +47,7 @@ int SDLCALL LockPointerOnClick(void*, SDL_Event* event) {
 }
 }  // namespace
 
-bool StartWebPlatform(std::string& error) {
+bool StartWebPlatform(std::string& error, bool watching) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot draw into the page (") + SDL_GetError() + ")";
         return false;
@@ -43,14 +60,16 @@ bool StartWebPlatform(std::string& error) {
     // the browser runs 4 ms or more later (timers that set timers wait at least that long),
     // and later still while it paints a large picture; WebKit then showed 49 frames a second.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
-    SDL_AddEventWatch(LockPointerOnClick, nullptr);
+    g_takes_pointer = !watching;
+    if (g_takes_pointer) SDL_AddEventWatch(LockPointerOnClick, nullptr);
     InstallSdlServices({&g_clock, HostPlace::WebPage, PresentPath::WindowSurface, kPageAudioFrames,
                         TellingThePage});
+    UseAudioOutput(OpenMutableOutput);
     return true;
 }
 
 void StopWebPlatform() {
-    SDL_DelEventWatch(LockPointerOnClick, nullptr);
+    if (g_takes_pointer) SDL_DelEventWatch(LockPointerOnClick, nullptr);
     RemoveSdlServices();
     SDL_Quit();
 }
@@ -60,5 +79,14 @@ void RequestWebClose() {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
 }
+
+void HoldWebProgram(bool held) {
+    g_clock.Hold(held);
+    MuteWebSound(held);
+    if (held) return;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void MuteWebSound(bool muted) { g_muted = muted; }
 
 }  // namespace platform
