@@ -5,7 +5,7 @@
 # /play/. The database is hall-data/hall.db here.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh hall
+scripts/deps.sh play
 cmake --preset plain >/dev/null
 cmake --build --preset plain -j"$(nproc)" --target kvim3-hall assets
 site=()
