@@ -7,6 +7,7 @@
 
 #include "game/demo_game.h"
 #include "game/main_form.h"
+#include "game/replay_title.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
 #include "platform/events/events.h"
@@ -48,9 +49,10 @@ int main(int argc, char** argv) {
         platform::StopSdlPlatform();
         return Fail(error, 1);
     }
-    // The demo's own pace, on the real clock; the window's Esc, F10 or close stops it.
-    if (!play.empty())
-        player.Start(ReadGameState, &platform::CurrentClock(), &platform::CurrentEventSource());
+    // The demo's own pace, on the real clock, its place in the window's title; the window's
+    // Esc, F10 or close stops it.
+    ReplayTitle pace(platform::CurrentClock(), player);
+    if (!play.empty()) player.Start(ReadGameState, &pace, &platform::CurrentEventSource());
     int status = RunProgram();
     recorder.Finish();
     player.Finish();

@@ -37,6 +37,8 @@ public:
     virtual void ReleasePointer() = 0;
     // A dialog with an OK button, where a display exists.
     virtual void ShowMessage(const char* text, const char* caption) = 0;
+    // The main window's title, in place of its caption (a demo's viewer shows where it is).
+    virtual void SetTitle(const char* title) = 0;
     // Size of the screen as the program sees it (the mode once set).
     virtual void ScreenSize(int& width, int& height) = 0;
     // A display mode is set and the window covers the screen (not shown in a window).
@@ -55,6 +57,7 @@ public:
     void WarpPointer(int x, int y) override;
     void ReleasePointer() override { ++pointer_releases; }
     void ShowMessage(const char*, const char*) override {}
+    void SetTitle(const char* text) override { title = text; }
     void ScreenSize(int& width, int& height) override;
     bool FullScreen() const override { return mode_set; }
 
@@ -75,6 +78,7 @@ public:
     int pointer_x = 0;
     int pointer_y = 0;
     int pointer_releases = 0;
+    std::string title;
 };
 
 // The host in use; a process-wide null host until the program installs SDL's.

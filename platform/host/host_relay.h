@@ -28,6 +28,7 @@ public:
     void ShowMessage(const char* text, const char* caption) override {
         inner_.ShowMessage(text, caption);
     }
+    void SetTitle(const char* title) override { inner_.SetTitle(title); }
     void ScreenSize(int& width, int& height) override { inner_.ScreenSize(width, height); }
     bool FullScreen() const override { return inner_.FullScreen(); }
 

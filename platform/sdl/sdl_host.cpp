@@ -270,6 +270,10 @@ void SdlHost::MotionToDisplay(int& dx, int& dy) {
     motion_rest_y_ = fy - dy;
 }
 
+void SdlHost::SetTitle(const char* title) {
+    if (window_) SDL_SetWindowTitle(window_, title);
+}
+
 void SdlHost::ShowMessage(const char* text, const char* caption) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window_);
 }

@@ -30,6 +30,7 @@ public:
     void ShowPointer(bool visible) override;
     void WarpPointer(int x, int y) override;
     void ShowMessage(const char* text, const char* caption) override;
+    void SetTitle(const char* title) override;
     void ScreenSize(int& width, int& height) override;
     bool FullScreen() const override { return fullscreen_ && mode_width_ > 0; }
 

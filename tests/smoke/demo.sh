@@ -203,8 +203,8 @@ cp "$work/run/Frags.frg" "$work/kept.frg"
 (cd "$work/run" && exec "$game" --play "$work/game.k3d") >"$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
-find_window '^Kvim3$' >/dev/null
-activate Kvim3
+find_window "^$kvim3_window\$" >/dev/null
+activate "$kvim3_window"
 # Right three times: eight times the recorded pace, to its end in 12 s.
 for _ in 1 2 3; do hold_key Right; done
 expect_clean_exit "$game_pid"
@@ -216,7 +216,7 @@ echo "played in the window to its end: the watcher's Frags.frg as it was"
 python3 "$work/demo.py" pause "$work/killed.k3d" "$work/paused.k3d"
 rm -rf "$work/run"
 start_game "$game" "$data" --play "$work/paused.k3d"
-activate Kvim3
+activate "$kvim3_window"
 sleep 3
 xdotool keydown Escape
 pressed=$(date +%s%N)

@@ -82,13 +82,17 @@ data_entries() { data_files | cut -d/ -f1 | sort -u; }
 
 # start_game GAME DATA_DIR [ARGS...]: the game in a scratch folder holding links to the data, its
 # output in game.log. Sets game_pid and returns once the game's window exists.
+# The game's window, by its name: "Kvim3", or while it shows a demo, where the demo is
+# ("Kvim3 replay 0:12 / 1:31").
+kvim3_window='Kvim3( replay .*)?'
+
 start_game() {
   mkdir "$work/run"
   for entry in $(data_entries); do ln -s "$2/$entry" "$work/run/$entry"; done
   (cd "$work/run" && exec "$1" "${@:3}") >"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=($game_pid)
-  find_window '^Kvim3$' >/dev/null
+  find_window "^$kvim3_window\$" >/dev/null
 }
 
 # Waits until the game's menu shows, by its magenta title; the game reads keys from then on
@@ -175,15 +179,15 @@ expect_clean_exit() {
 
 shot() { import -window root "$work/$1.png"; }
 
-# Gives the focus to the named window once it exists, asking again while the window manager is
-# still taking the window on.
+# Gives the focus to the named window (its name a pattern) once it exists, asking again while
+# the window manager is still taking the window on.
 activate() {
   local id
   id=$(find_window "^$1\$")
   for _ in $(seq 40); do
     xdotool windowactivate "$id" 2>/dev/null || true
     for _ in $(seq 5); do
-      [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ] && return
+      [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ ^$1$ ]] && return
       sleep 0.1
     done
   done
