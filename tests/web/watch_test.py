@@ -5,9 +5,10 @@ first) is watched from a link and from a file. At a moment on each screen (menu,
 result), reached by playing and pausing and by a link's &t=S&pause=1, the canvas holds the
 harness's --shot picture of that moment, pixel for pixel; pause holds the picture, resume goes
 on from it, x4 goes about four times as fast, the run ends with the harness's final score and
-writes no score. A damaged demo is refused with the harness's line, a link to another site is
-refused without a request, and Stop takes the player back to their own game, held meanwhile,
-its recording going on without the time it was held. Also: the harness's --shot at a frame's
+writes no score. A damaged demo dropped on the page is refused with the harness's line, a link
+to another site is refused without a request, Restart plays "Watch this game" again from its
+beginning, and Stop takes the player back to their own game, held meanwhile, its recording going
+on without the time it was held. Also: the harness's --shot at a frame's
 exact time is that frame.
 
 Usage: watch_test.py SITE_FOLDER NATIVE_BUILD [ENGINE]   (as page_test.py)
@@ -247,6 +248,14 @@ class WatchTest(unittest.TestCase):
             field.files = files.files;
             field.dispatchEvent(new Event('change'));""", name, list(data))
 
+    def drop_file(self, name, data):
+        """The file dropped on the page, as a player drags it there."""
+        self.js("""
+            var files = new DataTransfer();
+            files.items.add(new File([new Uint8Array(arguments[1])], arguments[0]));
+            document.getElementById('stage').dispatchEvent(new DragEvent('drop', {
+                dataTransfer: files, bubbles: true, cancelable: true}));""", name, list(data))
+
     def line(self):
         return self.js("return document.getElementById('watch-line').textContent")
 
@@ -345,7 +354,7 @@ class WatchTest(unittest.TestCase):
 
         self.open()
         self.wait_for_player()
-        self.choose_file('damaged.k3d', damaged)
+        self.drop_file('damaged.k3d', damaged)
         wait_for('the refusal', lambda: self.js(
             "return document.getElementById('watch-line').className === 'failed'"), 60)
         self.assertEqual(self.line(), harness_line)
@@ -382,7 +391,12 @@ class WatchTest(unittest.TestCase):
         self.js("document.getElementById('watch-this').hidden = false")
         self.browser.click_element('watch-this')
         opened = self.wait_shown('the session\'s replay', lambda at, paused, now: at >= 0)
-        time.sleep(3)
+        self.wait_shown('its end', lambda at, paused, now: at > 1500)
+        self.button('Restart')
+        self.wait_shown('its beginning again', lambda at, paused, now: 0 < at < 1500)
+        said = wait_for('the end of the session\'s replay', lambda: 'cut short' in self.line()
+                        and self.line(), 60)
+        self.assertIn('this-game.k3d ends at frame', said)
         self.button('Stop')
         back = wait_for('the player\'s game back', lambda: self.js("""
             return document.getElementById('watch').hidden &&
