@@ -5,22 +5,19 @@
 #include <cstring>
 
 #include "platform/demo/demo_limits.h"
-#include "platform/win32/file_system.h"
+#include "platform/win32/files.h"
 
 namespace platform::demo {
-
-namespace fsys = platform::file_system;
 
 DemoReader::~DemoReader() {
     if (stream_) std::fclose(stream_);
 }
 
 bool DemoReader::Open(const std::string& path, std::string& error) {
-    int fd = fsys::OpenRegular(path, fsys::Open::Read);
-    std::FILE* stream = fd < 0 ? nullptr : fsys::Stream(fd);
+    std::string reason;
+    std::FILE* stream = OpenRegularFile(path, reason);
     if (!stream) {
-        error = "cannot read the demo " + path + ": " +
-                (errno == ENXIO ? "not a regular file" : std::strerror(errno));
+        error = "cannot read the demo " + path + ": " + reason;
         return false;
     }
     return Open(stream, path, error);

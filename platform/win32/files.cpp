@@ -39,6 +39,13 @@ std::FILE* OpenStream(const char* windows_path) {
     return fd < 0 ? nullptr : fsys::Stream(fd);
 }
 
+std::FILE* OpenRegularFile(const std::string& path, std::string& reason) {
+    int fd = fsys::OpenRegular(path, fsys::Open::Read);
+    std::FILE* stream = fd < 0 ? nullptr : fsys::Stream(fd);
+    if (!stream) reason = errno == ENXIO ? "not a regular file" : std::strerror(errno);
+    return stream;
+}
+
 std::string LastFileFault() {
     return last_errno == ENXIO ? "not a regular file" : std::strerror(last_errno);
 }

@@ -14,6 +14,11 @@ std::string MapPath(const char* windows_path);
 // A regular file opened for reading in binary mode, or null.
 std::FILE* OpenStream(const char* windows_path);
 
+// A regular file named by a path of the system's own (a command line's, not the game's), opened
+// for reading in binary mode; null, with the reason ("not a regular file", or the system's
+// words), when it cannot be.
+std::FILE* OpenRegularFile(const std::string& path, std::string& reason);
+
 // Why the last of the handle calls below failed on this thread, in the system's words, or
 // "not a regular file".
 std::string LastFileFault();

@@ -13,7 +13,7 @@
 #include "platform/dsound/capture_audio.h"
 #include "platform/events/events.h"
 #include "platform/win32/clock.h"
-#include "platform/win32/file_system.h"
+#include "platform/win32/files.h"
 #include "tools/replay/screenshot.h"
 #include "tools/replay/trace.h"
 
@@ -32,12 +32,10 @@ std::string Absolute(const std::string& path) {
 
 // A script is read only from a regular file, and only so far.
 bool ReadScript(const std::string& path, std::string& text, std::string& error) {
-    namespace fsys = platform::file_system;
-    int fd = fsys::OpenRegular(path, fsys::Open::Read);
-    std::FILE* f = fd < 0 ? nullptr : fsys::Stream(fd);
+    std::string reason;
+    std::FILE* f = platform::OpenRegularFile(path, reason);
     if (!f) {
-        error = "cannot read the script " + path + ": " +
-                (errno == ENXIO ? "not a regular file" : std::strerror(errno));
+        error = "cannot read the script " + path + ": " + reason;
         return false;
     }
     text.resize(kLargestScriptBytes + 1);
