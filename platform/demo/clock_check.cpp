@@ -31,7 +31,7 @@ std::string ClockCheck::Reading(int64_t ns) {
     }
     if (sleep_until_) {
         // The worst stretch so far that ends here: the sleeps asked less the clock's advance.
-        behind_ns_ += *sleep_until_ - ns;
+        behind_ns_ += *sleep_until_ - ns - kSleepEarlyMs * kNsPerMs;
         if (behind_ns_ < 0) behind_ns_ = 0;
         sleep_until_.reset();
         if (behind_ns_ > kSleepSlackMs * kNsPerMs)

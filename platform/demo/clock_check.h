@@ -7,8 +7,11 @@
 //
 // - Sleeps: the page's clock takes a wait that overran (up to 100 ms, a busy tab) off the
 //   next waits, and browsers coarsen their clocks to a millisecond or so; so the clock may
-//   fall behind the sleeps by up to kSleepSlackMs over any stretch of frames. A demo whose
-//   clock stands still while the game sleeps 15 ms a frame is refused within 17 frames.
+//   fall behind the sleeps by up to kSleepSlackMs over any stretch of frames. And a runtime
+//   that sleeps in whole milliseconds wakes up to kSleepEarlyMs early every time (the Windows
+//   edition's: a game recorded under Wine fell 250 ms behind in 1,485 frames without it), so
+//   each sleep may end that much early. A demo whose clock stands still while the game sleeps
+//   15 ms a frame is refused within 18 frames.
 // - Ticks: every edition reads them from the monotonic clock, so a tick reading lies between
 //   the monotonic readings around it; kTicksSlackMs is for rounding. They wrap after 49.7
 //   days of the machine's time, which the check follows.
@@ -22,6 +25,7 @@
 namespace platform::demo {
 
 inline constexpr int64_t kSleepSlackMs = 250;
+inline constexpr int64_t kSleepEarlyMs = 1;
 inline constexpr int64_t kTicksSlackMs = 50;
 inline constexpr int64_t kMachineSleepMs = int64_t(23) * 3600 * 1000;
 inline constexpr int64_t kTimeOfDayBehindMs = 60 * 1000;

@@ -66,6 +66,8 @@ TEST(ClockCheck, HonestRunsPass) {
         std::vector<Step> steps;
     } honest[] = {
         {"a desktop: each sleep a little over", Frames(uptime, 6000, [](int) { return 16 * kMs; })},
+        {"Windows: each sleep woken early, within a millisecond",
+         Frames(uptime, 6000, [](int f) { return 14 * kMs + (f % 7) * kMs / 7; })},
         {"a page catching up: late waits, then short ones",
          Frames(0, 6000, [](int f) { return (f % 10 == 0 ? 96 : 6) * kMs; })},
         {"a busy machine: frames of 200 ms", Frames(uptime, 100, [](int) { return 200 * kMs; })},
@@ -98,10 +100,10 @@ TEST(ClockCheck, ForgedClocksAreNamed) {
         const char* why;
     } forged[] = {
         {"a clock that stands still while the game sleeps",
-         Frames(uptime, 100, [](int) { return int64_t(0); }), 3 * 17,
-         "the clock advanced 255 ms less than the game slept"},
-        {"a clock a little short of every sleep, for long",
-         Frames(uptime, 1000, [](int) { return 14 * kMs; }), 3 * 251, "less than the game slept"},
+         Frames(uptime, 100, [](int) { return int64_t(0); }), 3 * 18,
+         "the clock advanced 252 ms less than the game slept"},
+        {"a clock short of every sleep by more than a timer's millisecond, for long",
+         Frames(uptime, 1000, [](int) { return 13 * kMs; }), 3 * 251, "less than the game slept"},
         {"a clock that runs backwards",
          {{Step::Reading, uptime}, {Step::Reading, uptime - 2 * kMs}},
          1,

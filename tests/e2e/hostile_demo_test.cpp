@@ -285,7 +285,8 @@ TEST_F(HostileDemo, AClockThatStandsStillWhileTheGameSleepsIsRefused) {
     fs::current_path(work_);
 
     EXPECT_EQ(PlayDemo("forged.k3d", "--trace forged.csv"), 2) << stderr_;
-    // Refused within the first 17 frames of the stretch (250 ms of 15 ms sleeps).
+    // Refused within the first 18 frames of the stretch (250 ms of 15 ms sleeps, less a
+    // millisecond each).
     auto trace = Trace("forged.csv");
     ASSERT_FALSE(trace.empty());
     EXPECT_GE(trace.back().at("t_ms"), 20000);
