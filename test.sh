@@ -14,7 +14,7 @@ scripts/sanitize.sh
 # The web edition, built with Emscripten and played in a headless Chromium.
 scripts/web-build.sh
 # WebKit's page process crashes in some long games on this machine (README): its run is by hand.
-(cd build-web/game && ctest --output-on-failure -E web_page_webkit)
+(cd build-web/game && ctest --output-on-failure -E 'web_(page|watch)_webkit')
 # The Windows edition, built with MinGW-w64 and run under Wine; its harness and data are
 # compared with the plain build's.
 scripts/windows-test.sh
