@@ -17,6 +17,28 @@ uint32_t TicksAt(int64_t ns) { return uint32_t(uint64_t(ns / kNsPerMs)); }
 int64_t TicksPast(uint32_t later, uint32_t earlier) { return int32_t(later - earlier); }
 }  // namespace
 
+std::string ClockCheck::Take(const Record& r) {
+    switch (r.kind) {
+    case Kind::Nanoseconds: {
+        // The difference from the last reading, in kNsUnit: kept in range before it is used.
+        int64_t units = ZigZagDecode(r.value);
+        constexpr int64_t kMostUnits = kLargestClockReadingNs / kNsUnit;
+        if (units > kMostUnits || units < -kMostUnits) return "the clock reads past any machine's";
+        return Reading(ReadingNs() + units * kNsUnit);
+    }
+    case Kind::Ticks: {
+        uint32_t ticks = ticks_ + uint32_t(uint64_t(ZigZagDecode(r.value)));
+        std::string why = Ticks(ticks);
+        if (why.empty()) ticks_ = ticks;
+        return why;
+    }
+    case Kind::TimeOfDay:
+        return r.value > UINT32_MAX ? "the time of day is out of range"
+                                    : TimeOfDay(uint32_t(r.value));
+    default: return "";
+    }
+}
+
 std::string ClockCheck::Reading(int64_t ns) {
     if (ns < 0 || ns > kLargestClockReadingNs)
         return "the clock reads " + std::to_string(ns) + " ns, past any machine's";

@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/demo/demo_format.h"
+
 namespace platform::demo {
 
 inline constexpr int64_t kSleepSlackMs = 250;
@@ -32,6 +34,14 @@ inline constexpr int64_t kTimeOfDayBehindMs = 60 * 1000;
 
 class ClockCheck {
 public:
+    // A demo's clock record (a reading, a tick reading or a time of day), decoded against the
+    // ones before it and checked: why it is implausible, or an empty string. Other records
+    // pass. What was read is then ReadingNs(), TicksRead() and TimeOfDayRead().
+    std::string Take(const Record& r);
+    int64_t ReadingNs() const { return last_ns_.value_or(0); }
+    uint32_t TicksRead() const { return ticks_; }
+    uint32_t TimeOfDayRead() const { return last_time_of_day_.value_or(0); }
+
     // Each is told of a recorded reading in its order, and returns why it is implausible, or
     // an empty string.
     std::string Reading(int64_t ns);
@@ -41,6 +51,7 @@ public:
     void SleptUntil(int64_t ns);
 
 private:
+    uint32_t ticks_ = 0;  // the tick counter as decoded so far
     std::optional<int64_t> last_ns_;
     std::optional<uint32_t> ticks_since_reading_;  // a tick reading since the last reading
     std::optional<int64_t> sleep_until_;

@@ -14,16 +14,6 @@ namespace {
 // The longest the viewer sleeps before it looks at its window again.
 constexpr int64_t kWatchSliceNs = 20 * 1000000;
 
-// A clock reading from its record: the difference from the last one, in kNsUnit. False when
-// the sum would leave the range any real clock reads in.
-bool NextReading(const Record& r, int64_t last, int64_t& out) {
-    int64_t units = ZigZagDecode(r.value);
-    constexpr int64_t kMostUnits = kLargestClockReadingNs / kNsUnit;
-    if (units > kMostUnits || units < -kMostUnits) return false;
-    out = last + units * kNsUnit;
-    return out >= 0 && out <= kLargestClockReadingNs;
-}
-
 const char* Doing(Kind kind) {
     switch (kind) {
     case Kind::Nanoseconds: return "reads the clock";
@@ -43,41 +33,19 @@ class Player::PlaybackClock final : public Clock {
 public:
     explicit PlaybackClock(Player& p) : p_(p) {}
     int64_t Nanoseconds() override {
-        if (const Record* r = p_.Take(Kind::Nanoseconds)) {
-            int64_t ns = 0;
-            std::string why;
-            if (!NextReading(*r, p_.decoded_ns_, ns))
-                why = "the clock reads past any machine's";
-            else
-                why = p_.clock_check_.Reading(ns);
-            if (!why.empty()) {
-                p_.Implausible(why);
-                return p_.now_ns_;
-            }
-            p_.decoded_ns_ = p_.now_ns_ = ns;
+        if (Taken(Kind::Nanoseconds)) {
+            p_.now_ns_ = p_.clock_check_.ReadingNs();
             p_.follower_.SleepUntil(p_.now_ns_);
         }
         return p_.now_ns_;
     }
     uint32_t MillisecondsOfDayUtc() override {
-        if (const Record* r = p_.Take(Kind::TimeOfDay)) {
-            std::string why = r->value > UINT32_MAX ? "the time of day is out of range"
-                                                    : p_.clock_check_.TimeOfDay(uint32_t(r->value));
-            if (!why.empty())
-                p_.Implausible(why);
-            else
-                p_.time_of_day_ = uint32_t(r->value);
-        }
+        if (Taken(Kind::TimeOfDay)) p_.time_of_day_ = p_.clock_check_.TimeOfDayRead();
         return p_.time_of_day_;
     }
     uint32_t Ticks() override {
-        if (const Record* r = p_.Take(Kind::Ticks)) {
-            uint32_t ticks = p_.ticks_ + uint32_t(uint64_t(ZigZagDecode(r->value)));
-            if (std::string why = p_.clock_check_.Ticks(ticks); !why.empty()) {
-                p_.Implausible(why);
-                return p_.ticks_;
-            }
-            p_.ticks_ = ticks;
+        if (Taken(Kind::Ticks)) {
+            p_.ticks_ = p_.clock_check_.TicksRead();
             p_.ticks_ns_ = p_.now_ns_;
         }
         if (!p_.playing_)
@@ -90,6 +58,16 @@ public:
     void SleepUntil(int64_t ns) override { Until(ns, 0); }
 
 private:
+    // Whether the next record is a reading of this kind that a real clock could have given.
+    bool Taken(Kind kind) {
+        const Record* r = p_.Take(kind);
+        if (!r) return false;
+        std::string why = p_.clock_check_.Take(*r);
+        if (why.empty()) return true;
+        p_.Implausible(why);
+        return false;
+    }
+
     void Until(int64_t ns, uint64_t value) {
         if (const Record* r = p_.Take(Kind::Sleep)) {
             if (r->value != value) {
@@ -149,8 +127,7 @@ bool Player::Open(std::FILE* stream, const std::string& name, std::string& error
 // game (the sleeps are checked as it plays, against what the game asks).
 bool Player::Scan(std::string& error) {
     ClockCheck check;
-    int64_t frames = 0, ns = 0;
-    uint32_t ticks = 0;
+    int64_t frames = 0;
     bool any_reading = false;
     auto implausible = [&](const std::string& why) {
         error = path_ + ": frame " + std::to_string(frames) + ": implausible clock: " + why;
@@ -158,32 +135,16 @@ bool Player::Scan(std::string& error) {
     };
     while (reader_.NextChunk(chunk_)) {
         for (const Record& r : chunk_) {
-            std::string why;
-            switch (r.kind) {
-            case Kind::Frame: ++frames; break;
-            case Kind::Nanoseconds:
-                if (!NextReading(r, ns, ns))
-                    return implausible("the clock reads past any machine's");
-                why = check.Reading(ns);
-                if (!any_reading) first_ns_ = ns;
-                any_reading = true;
-                if (ns - first_ns_ > kLongestDemoMs * 1000000) {
-                    error = path_ + " is longer than a demo may be (" +
-                            std::to_string(kLongestDemoMs / 3600000) + " hours of recorded time)";
-                    return false;
-                }
-                break;
-            case Kind::Ticks:
-                ticks += uint32_t(uint64_t(ZigZagDecode(r.value)));
-                why = check.Ticks(ticks);
-                break;
-            case Kind::TimeOfDay:
-                why = r.value > UINT32_MAX ? "the time of day is out of range"
-                                           : check.TimeOfDay(uint32_t(r.value));
-                break;
-            default: break;
+            if (r.kind == Kind::Frame) ++frames;
+            if (std::string why = check.Take(r); !why.empty()) return implausible(why);
+            if (r.kind != Kind::Nanoseconds) continue;
+            if (!any_reading) first_ns_ = check.ReadingNs();
+            any_reading = true;
+            if (check.ReadingNs() - first_ns_ > kLongestDemoMs * 1000000) {
+                error = path_ + " is longer than a demo may be (" +
+                        std::to_string(kLongestDemoMs / 3600000) + " hours of recorded time)";
+                return false;
             }
-            if (!why.empty()) return implausible(why);
         }
     }
     if (reader_.ending() == Ending::Damaged) {
@@ -191,7 +152,7 @@ bool Player::Scan(std::string& error) {
         return false;
     }
     frames_held_ = frames;
-    last_ns_ = ns;
+    last_ns_ = check.ReadingNs();
     if (!reader_.Rewind()) {
         error = reader_.Problem();
         return false;

@@ -115,7 +115,7 @@ private:
     bool frame_from_demo_ = false;
     StateReader state_;
     std::vector<int64_t> expected_, actual_;
-    int64_t first_ns_ = 0, now_ns_ = 0, decoded_ns_ = 0;
+    int64_t first_ns_ = 0, now_ns_ = 0;
     uint32_t ticks_ = 0;
     int64_t ticks_ns_ = 0;
     uint32_t time_of_day_ = 0;
